@@ -1,0 +1,193 @@
+#include "codec.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace kelmora::settings {
+
+namespace {
+
+constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
+
+bool fitsInt32(std::int64_t v) { return v >= Int32Min && v <= Int32Max; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// The text with blanks, tabs and line feeds taken out, so that "1 024" reads
+// as 1024.
+std::string withoutBlanks(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (!isSkipped(c)) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+struct Scanned {
+    bool negative = false;
+    std::string mantissa; // digits with at most one period; empty when no number
+    std::string exponent; // optional sign and digits; empty when none
+};
+
+Scanned scanNumber(std::string_view s)
+{
+    Scanned out;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        out.negative = s[i] == '-';
+        ++i;
+    }
+    bool digits = false;
+    bool period = false;
+    std::size_t start = i;
+    for (; i < s.size(); ++i) {
+        if (isDigit(s[i])) {
+            digits = true;
+        } else if (s[i] == '.' && !period) {
+            period = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) {
+        return {};
+    }
+    out.mantissa = std::string(s.substr(start, i - start));
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+            ++j;
+        }
+        std::size_t firstDigit = j;
+        while (j < s.size() && isDigit(s[j])) {
+            ++j;
+        }
+        if (j > firstDigit) {
+            out.exponent = std::string(s.substr(i + 1, j - i - 1));
+        }
+    }
+    return out;
+}
+
+// Decimal exponent of the leading non-zero digit of the mantissa, e.g. 2 for
+// 123.4 and -3 for 0.0012; used only to tell a number too large for a double
+// from one too small.
+std::int64_t leadingExponent(const std::string& mantissa)
+{
+    std::size_t point = mantissa.find('.');
+    if (point == std::string::npos) {
+        point = mantissa.size();
+    }
+    for (std::size_t i = 0; i < mantissa.size(); ++i) {
+        if (mantissa[i] != '.' && mantissa[i] != '0') {
+            return i < point ? static_cast<std::int64_t>(point - i - 1)
+                             : -static_cast<std::int64_t>(i - point);
+        }
+    }
+    return 0;
+}
+
+std::int64_t saturatedExponent(const std::string& exponent)
+{
+    bool negative = !exponent.empty() && exponent.front() == '-';
+    std::int64_t value = 0;
+    for (char c : exponent) {
+        if (isDigit(c)) {
+            value = std::min<std::int64_t>(value * 10 + (c - '0'), 1'000'000'000);
+        }
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<std::int32_t> ComposeValue(std::int32_t low, std::int32_t middle, std::int32_t high)
+{
+    const std::int64_t middlePart = std::int64_t{middle} * 256;
+    if (!fitsInt32(middlePart)) {
+        return std::nullopt;
+    }
+    const std::int64_t lowerSum = middlePart + low;
+    if (!fitsInt32(lowerSum)) {
+        return std::nullopt;
+    }
+    const std::int64_t highPart = std::int64_t{high} * 65536;
+    if (!fitsInt32(highPart)) {
+        return std::nullopt;
+    }
+    const std::int64_t sum = lowerSum + highPart;
+    if (!fitsInt32(sum)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(sum);
+}
+
+bool SplitValue(std::int32_t value, std::uint8_t& low, std::uint8_t& middle, std::uint8_t& high)
+{
+    // Right shifts of signed numbers are floor divisions by powers of two.
+    const std::int32_t r0 = value % 256;
+    if (r0 < 0) {
+        return false;
+    }
+    low = static_cast<std::uint8_t>(r0);
+    const std::int32_t r1 = (value >> 8) % 256;
+    if (r1 < 0) {
+        return false;
+    }
+    middle = static_cast<std::uint8_t>(r1);
+    const std::int32_t r2 = (value >> 16) % 256;
+    if (r2 < 0) {
+        return false;
+    }
+    high = static_cast<std::uint8_t>(r2);
+    return true;
+}
+
+std::optional<std::int32_t> ReadNumber(std::string_view text)
+{
+    const Scanned number = scanNumber(withoutBlanks(text));
+    if (number.mantissa.empty()) {
+        return 0;
+    }
+    std::string literal = number.mantissa;
+    if (!number.exponent.empty()) {
+        literal += 'e';
+        literal += number.exponent;
+    }
+    double magnitude = 0.0;
+    const auto [end, error] =
+        std::from_chars(literal.data(), literal.data() + literal.size(), magnitude);
+    if (error == std::errc::result_out_of_range) {
+        // Either beyond the largest double or below the smallest: the first
+        // cannot be a 32-bit number, the second rounds to 0.
+        const std::int64_t scale =
+            leadingExponent(number.mantissa) + saturatedExponent(number.exponent);
+        if (scale >= 0) {
+            return std::nullopt;
+        }
+        return 0;
+    }
+    if (error != std::errc{} || end != literal.data() + literal.size()) {
+        return 0; // cannot happen for a scanned literal; read as no number
+    }
+    // The default rounding mode takes halves to the even neighbour.
+    const double whole = std::nearbyint(number.negative ? -magnitude : magnitude);
+    if (!(whole >= static_cast<double>(Int32Min) && whole <= static_cast<double>(Int32Max))) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(whole);
+}
+
+std::string DecimalText(std::int32_t value) { return std::to_string(value); }
+
+} // namespace kelmora::settings

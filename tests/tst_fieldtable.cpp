@@ -1,0 +1,317 @@
+#include "fakecontrols.h"
+#include "fieldtable.h"
+#include "layout.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <random>
+
+using namespace kelmora::settings;
+using Bytes = std::vector<std::uint8_t>;
+
+Q_DECLARE_METATYPE(Control)
+
+namespace {
+
+constexpr std::uint8_t Marker = 0x5A;
+
+const FieldRow& rowOf(Control c)
+{
+    return *std::find_if(FieldTable.begin(), FieldTable.end(),
+                         [c](const FieldRow& r) { return r.control == c; });
+}
+
+// Controls loaded from bytes, as the window holds them after an open.
+FakeControls shownFrom(const Bytes& bytes)
+{
+    FakeControls controls;
+    ShowFields(bytes, controls);
+    return controls;
+}
+
+Bytes sampleFile(std::size_t length = 64)
+{
+    Bytes b(length, 0);
+    for (std::size_t i = 0; i < length; ++i) {
+        b[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    }
+    b[16] = 0x80, b[17] = 0x07; // 1920
+    b[20] = 0x38, b[21] = 0x04; // 1080
+    b[4] = 3, b[8] = 5, b[12] = 10;
+    b[24] = 1, b[25] = 0, b[26] = 2, b[27] = 1;
+    b[28] = 0xC7;
+    b[32] = 200, b[36] = 100, b[40] = 0;
+    b[44] = 1, b[48] = 0, b[52] = 1;
+    return b;
+}
+
+} // namespace
+
+class TestFieldTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tableCoversEachByteOnce()
+    {
+        std::vector<int> cover(FullFieldsLength, 0);
+        for (const FieldRow& row : FieldTable) {
+            for (std::size_t i = row.offset; i < row.end(); ++i) {
+                ++cover[i];
+            }
+        }
+        QCOMPARE(std::count(cover.begin(), cover.end(), 2), 0);
+        QCOMPARE(FieldTable.back().end(), FullFieldsLength);
+    }
+
+    void showFillsEveryControl()
+    {
+        const FakeControls c = shownFrom(sampleFile());
+        QCOMPARE(c.texts.at(Control::JJJ0), "1920");
+        QCOMPARE(c.texts.at(Control::JJJ1), "1080");
+        QCOMPARE(c.texts.at(Control::Text1), "3");
+        QCOMPARE(c.texts.at(Control::Text2), "5");
+        QCOMPARE(c.texts.at(Control::Text3), "10");
+        QCOMPARE(c.texts.at(Control::Text9), "200");
+        QCOMPARE(c.texts.at(Control::Text10), "100");
+        QCOMPARE(c.texts.at(Control::Text11), "0");
+        const std::map<Control, int> states{
+            {Control::Check2, 1}, {Control::Check3, 0}, {Control::Check4, 2}, {Control::Check5, 1},
+            {Control::Check6, 1}, {Control::Check7, 0}, {Control::Check8, 1}};
+        QCOMPARE(c.states, states);
+        QVERIFY(c.unavailable.empty());
+    }
+
+    // The walk goes in table order, so the resolution comes first and Check4
+    // is set before Check5.
+    void showWalksInTableOrder()
+    {
+        const FakeControls c = shownFrom(sampleFile());
+        std::vector<Control> expected;
+        for (const FieldRow& row : FieldTable) {
+            if (row.control != Control::None) {
+                expected.push_back(row.control);
+            }
+        }
+        QVERIFY(c.shown == expected);
+    }
+
+    void showGreysSwitchBytesWithoutState_data()
+    {
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<int>("state");
+        for (int b : {0, 1, 2, 3, 7, 128, 255}) {
+            QTest::addRow("%d", b) << b << std::min(b, 2);
+        }
+    }
+    void showGreysSwitchBytesWithoutState()
+    {
+        QFETCH(int, byte);
+        QFETCH(int, state);
+        Bytes file = sampleFile();
+        file[44] = static_cast<std::uint8_t>(byte);
+        const FakeControls c = shownFrom(file);
+        QCOMPARE(c.states.at(Control::Check6), state);
+        QCOMPARE(c.fileBytes.at(Control::Check6), byte);
+    }
+
+    // Edits typed into the boxes and the bytes they end up as.
+    void storeEdits_data()
+    {
+        QTest::addColumn<Control>("control");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("bytes"); // the row's bytes, low first
+
+        auto row = [](const char* name, Control c, const char* t, QList<int> b) {
+            QTest::newRow(name) << c << QString::fromUtf8(t) << b;
+        };
+        row("width 1024", Control::JJJ0, "1024", {0x00, 0x04});
+        row("height 768", Control::JJJ1, "768", {0x00, 0x03});
+        row("width 70000 keeps 16 bits", Control::JJJ0, "70000", {0x70, 0x11});
+        row("width 65535", Control::JJJ1, "65535", {0xFF, 0xFF});
+        row("volume 300 keeps low byte", Control::Text9, "300", {44});
+        row("volume 999", Control::Text10, "999", {231});
+        row("exponent", Control::Text11, "1e2", {100});
+        row("empty", Control::Text9, "", {0});
+        row("letters", Control::Text2, "abc", {0});
+        row("digits then letters", Control::Text3, "12abc", {12});
+        row("minus zero", Control::Text2, "-0", {0});
+        row("lone minus", Control::Text1, "-", {0});
+        row("leading zero", Control::Text9, "007", {7});
+        row("multiple of 2^24", Control::JJJ0, "-16777216", {0, 0});
+    }
+    void storeEdits()
+    {
+        QFETCH(Control, control);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, bytes);
+        Bytes file = sampleFile();
+        FakeControls c = shownFrom(file);
+        c.texts[control] = text.toStdString();
+        QVERIFY(StoreFields(file, c).stored());
+        const FieldRow& r = rowOf(control);
+        QList<int> stored;
+        for (std::size_t i = r.offset; i < r.end(); ++i) {
+            stored.push_back(file[i]);
+        }
+        QCOMPARE(stored, bytes);
+    }
+
+    // For each row: a file of marker bytes, one control changed, and every byte
+    // outside that row still holds the marker.
+    void storeTouchesOnlyItsRow_data()
+    {
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < FieldTable.size(); ++i) {
+            if (FieldTable[i].kind != Kind::Carried) {
+                QTest::newRow(FieldTable[i].name.data()) << static_cast<int>(i);
+            }
+        }
+    }
+    void storeTouchesOnlyItsRow()
+    {
+        QFETCH(int, row);
+        const FieldRow& r = FieldTable[static_cast<std::size_t>(row)];
+        Bytes file(FullFieldsLength + 8, Marker);
+        FakeControls c = shownFrom(file);
+        if (r.kind == Kind::NumberBox) {
+            c.texts[r.control] = "16777215"; // every bit of every output set
+        } else {
+            c.states[r.control] = SwitchSet;
+        }
+        QVERIFY(StoreFields(file, c).stored());
+        for (std::size_t i = 0; i < file.size(); ++i) {
+            if (i >= r.offset && i < r.end()) {
+                QVERIFY2(file[i] != Marker, qPrintable(QString("byte %1 not stored").arg(i)));
+            } else {
+                QVERIFY2(file[i] == Marker, qPrintable(QString("byte %1 changed").arg(i)));
+            }
+        }
+    }
+
+    void greyedSwitch_data()
+    {
+        QTest::addColumn<int>("fileByte");
+        QTest::addColumn<int>("userState"); // -1: left as shown
+        QTest::addColumn<int>("stored");
+        QTest::newRow("2 left greyed") << 2 << -1 << 2;
+        QTest::newRow("200 left greyed keeps raw byte") << 200 << -1 << 200;
+        QTest::newRow("200 then set") << 200 << 1 << 1;
+        QTest::newRow("200 then cleared") << 200 << 0 << 0;
+        QTest::newRow("2 then set") << 2 << 1 << 1;
+    }
+    void greyedSwitch()
+    {
+        QFETCH(int, fileByte);
+        QFETCH(int, userState);
+        QFETCH(int, stored);
+        Bytes file = sampleFile();
+        file[48] = static_cast<std::uint8_t>(fileByte);
+        FakeControls c = shownFrom(file);
+        QCOMPARE(c.states.at(Control::Check7), SwitchGreyed);
+        if (userState >= 0) {
+            c.states[Control::Check7] = userState;
+        }
+        QVERIFY(StoreFields(file, c).stored());
+        QCOMPARE(int{file[48]}, stored);
+    }
+
+    // Any file, shown and stored without edits, comes back byte for byte.
+    void showThenStoreKeepsEveryByte()
+    {
+        std::mt19937 random(20261216);
+        std::uniform_int_distribution<int> byte(0, 255);
+        std::uniform_int_distribution<std::size_t> length(MinFileLength, 4096);
+        for (int round = 0; round < 600; ++round) {
+            Bytes file(round < 10 ? MinFileLength + static_cast<std::size_t>(round) : length(random));
+            std::generate(file.begin(), file.end(), [&] { return static_cast<std::uint8_t>(byte(random)); });
+            // every switch byte value turns up in some file
+            file[24 + static_cast<std::size_t>(round % 4)] = static_cast<std::uint8_t>(round % 256);
+            const Bytes original = file;
+            const FakeControls c = shownFrom(file);
+            QVERIFY(StoreFields(file, c).stored());
+            QVERIFY2(file == original, qPrintable(QString("round %1, %2 bytes").arg(round).arg(file.size())));
+        }
+    }
+
+    void failedStoreLeavesBytes_data()
+    {
+        QTest::addColumn<Control>("control");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("-1 in width") << Control::JJJ0 << "-1";
+        QTest::newRow("-1 in mouse") << Control::Text2 << "-1";
+        QTest::newRow("-256 in volume") << Control::Text9 << "-256";
+        QTest::newRow("-65536 in height") << Control::JJJ1 << "-65536";
+        QTest::newRow("beyond 32 bits") << Control::Text11 << "2147483648";
+        QTest::newRow("far beyond") << Control::Text10 << "99999999999";
+    }
+    void failedStoreLeavesBytes()
+    {
+        QFETCH(Control, control);
+        QFETCH(QString, text);
+        Bytes file = sampleFile();
+        FakeControls c = shownFrom(file);
+        // earlier rows edited too: none of them may reach the bytes
+        c.texts[Control::JJJ0] = "800";
+        c.states[Control::Check2] = 0;
+        c.texts[control] = text.toStdString();
+        const Bytes before = file;
+        const StoreResult result = StoreFields(file, c);
+        QVERIFY(!result.stored());
+        QCOMPARE(result.failedRow->control, control);
+        QVERIFY(file == before);
+    }
+
+    void fileLengths_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("musicSwitch");
+        QTest::newRow("50") << 50 << false;
+        QTest::newRow("52") << 52 << false;
+        QTest::newRow("53") << 53 << true;
+        QTest::newRow("8 KiB") << 8192 << true;
+    }
+    void fileLengths()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, musicSwitch);
+        Bytes file(static_cast<std::size_t>(length), 1);
+        if (file.size() > FullFieldsLength) {
+            std::fill(file.begin() + FullFieldsLength, file.end(), 0xEE);
+        }
+        FakeControls c = shownFrom(file);
+        QCOMPARE(c.unavailable.count(Control::Check8) == 1, !musicSwitch);
+        QCOMPARE(c.states.count(Control::Check8) == 1, musicSwitch);
+        QCOMPARE(c.unavailable.size(), musicSwitch ? 0u : 1u);
+
+        c.texts[Control::Text9] = "77";
+        c.states[Control::Check8] = 0; // a box the window still holds from before
+        QVERIFY(StoreFields(file, c).stored());
+        QCOMPARE(file.size(), static_cast<std::size_t>(length));
+        QCOMPARE(int{file[32]}, 77);
+        if (musicSwitch) {
+            QCOMPARE(int{file[52]}, 0);
+            QVERIFY(std::all_of(file.begin() + 53, file.end(), [](auto b) { return b == 0xEE; }));
+        }
+        // the walk sets the control available again for a file that has the row
+        ShowFields(Bytes(53, 0), c);
+        QVERIFY(c.unavailable.empty());
+    }
+
+    void carriedByteSurvivesAnyEdit()
+    {
+        Bytes file = sampleFile();
+        FakeControls c = shownFrom(file);
+        for (auto& [control, text] : c.texts) {
+            text = "255";
+        }
+        for (auto& [control, state] : c.states) {
+            state = SwitchSet;
+        }
+        QVERIFY(StoreFields(file, c).stored());
+        QCOMPARE(int{file[28]}, 0xC7);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFieldTable)
+#include "tst_fieldtable.moc"
