@@ -1,10 +1,20 @@
+#include "appearance.h"
+#include "money.h"
+#include "qtplatform.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.show();
-    return app.exec();
+    applyAppearance(app);
+
+    QtPlatform platform;
+    Money window(platform);
+    platform.setWindow(&window);
+    if (!window.StartUp()) {
+        return 0;
+    }
+    window.showCentred();
+    return QApplication::exec();
 }

@@ -6,18 +6,29 @@
 #include <limits>
 #include <system_error>
 
-namespace kelmora::settings {
+namespace kelmora::settings
+{
 
-namespace {
+namespace
+{
 
 constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
-bool fitsInt32(std::int64_t v) { return v >= Int32Min && v <= Int32Max; }
+bool fitsInt32(std::int64_t v)
+{
+    return v >= Int32Min && v <= Int32Max;
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
-bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isSkipped(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 // The text with blanks, tabs and line feeds taken out, so that "1 024" reads
 // as 1024.
@@ -188,6 +199,9 @@ std::optional<std::int32_t> ReadNumber(std::string_view text)
     return static_cast<std::int32_t>(whole);
 }
 
-std::string DecimalText(std::int32_t value) { return std::to_string(value); }
+std::string DecimalText(std::int32_t value)
+{
+    return std::to_string(value);
+}
 
 } // namespace kelmora::settings

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace kelmora::settings {
+namespace kelmora::settings
+{
 
 // low + 256 * middle + 65536 * high, each step in signed 32-bit arithmetic;
 // empty when a step leaves that range.

@@ -2,9 +2,11 @@
 
 #include "codec.h"
 
-namespace kelmora::settings {
+namespace kelmora::settings
+{
 
-namespace {
+namespace
+{
 
 bool liesInside(const FieldRow& row, const std::vector<std::uint8_t>& bytes)
 {
@@ -38,8 +40,7 @@ void ShowFields(const std::vector<std::uint8_t>& bytes, FieldControls& controls)
         if (row.kind == Kind::NumberBox) {
             controls.setNumberText(row.control, DecimalText(value));
         } else {
-            controls.setSwitchState(row.control, value <= SwitchGreyed ? value : SwitchGreyed,
-                                    low);
+            controls.setSwitchState(row.control, value <= SwitchGreyed ? value : SwitchGreyed, low);
         }
     }
 }

@@ -14,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-namespace kelmora::settings {
+namespace kelmora::settings
+{
 
 enum class Field {
     ScreenWidth,
@@ -98,7 +99,8 @@ inline constexpr std::array<FieldRow, 16> FieldTable{{
 }};
 
 // What the walks need of the window's controls. Texts are UTF-8.
-class FieldControls {
+class FieldControls
+{
 public:
     virtual ~FieldControls() = default;
 

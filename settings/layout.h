@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-namespace kelmora::settings {
+namespace kelmora::settings
+{
 
 // Shorter files are refused when opened.
 inline constexpr std::size_t MinFileLength = 50;

@@ -8,11 +8,13 @@ using namespace kelmora::settings;
 
 Q_DECLARE_METATYPE(std::optional<std::int32_t>)
 
-namespace {
+namespace
+{
 constexpr std::uint8_t Untouched = 0xAA; // what each output byte holds before a split
 }
 
-class TestCodec : public QObject {
+class TestCodec : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -12,7 +12,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Q_DECLARE_METATYPE(Control)
 
-namespace {
+namespace
+{
 
 constexpr std::uint8_t Marker = 0x5A;
 
@@ -48,7 +49,8 @@ Bytes sampleFile(std::size_t length = 64)
 
 } // namespace
 
-class TestFieldTable : public QObject {
+class TestFieldTable : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -223,14 +225,17 @@ private slots:
         std::uniform_int_distribution<int> byte(0, 255);
         std::uniform_int_distribution<std::size_t> length(MinFileLength, 4096);
         for (int round = 0; round < 600; ++round) {
-            Bytes file(round < 10 ? MinFileLength + static_cast<std::size_t>(round) : length(random));
-            std::generate(file.begin(), file.end(), [&] { return static_cast<std::uint8_t>(byte(random)); });
+            Bytes file(round < 10 ? MinFileLength + static_cast<std::size_t>(round)
+                                  : length(random));
+            std::generate(file.begin(), file.end(),
+                          [&] { return static_cast<std::uint8_t>(byte(random)); });
             // every switch byte value turns up in some file
             file[24 + static_cast<std::size_t>(round % 4)] = static_cast<std::uint8_t>(round % 256);
             const Bytes original = file;
             const FakeControls c = shownFrom(file);
             QVERIFY(StoreFields(file, c).stored());
-            QVERIFY2(file == original, qPrintable(QString("round %1, %2 bytes").arg(round).arg(file.size())));
+            QVERIFY2(file == original,
+                     qPrintable(QString("round %1, %2 bytes").arg(round).arg(file.size())));
         }
     }
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-namespace {
+namespace
+{
 void require(bool condition)
 {
     if (!condition) {

@@ -1,0 +1,7 @@
+// The look every machine shares: the bundled UI font, the window icon, and
+// Qt's own dialog texts in Simplified Chinese where Qt's translations exist.
+#pragma once
+
+class QApplication;
+
+void applyAppearance(QApplication& app);

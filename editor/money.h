@@ -1,0 +1,86 @@
+// Money, the program's only window.
+//
+// The window owns all state: the path of the open settings file (CfgPath),
+// the whole file as read (CfgBytes), and the controls declared in money.ui.
+// The settings library knows where each field lies and how its bytes become
+// the text or state of a control and back; it reaches the controls through
+// the FieldControls interface that this window implements. Everything the
+// desktop does for the window — message boxes, the open dialog, the
+// single-copy test, ending the program — goes through Platform, so every
+// handler runs the same under tests with scripted answers.
+//
+// Handlers, one operation each, run to their end on the UI thread:
+//   StartUp            before the window is first shown
+//   OpenSettingsFile   Command1, and once from StartUp
+//   SaveSettingsFile   Command2
+//   WarnIfChecked      every state change of Check4 and Check5
+//   RestoreNotice      the tick of Timer1, 3 s after a save
+#pragma once
+
+#include "fieldtable.h"
+#include "platform.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Ui
+{
+class Money;
+}
+class NumberBox;
+class QLineEdit;
+class SwitchBox;
+
+class Money : public QWidget, private kelmora::settings::FieldControls
+{
+    Q_OBJECT
+
+public:
+    explicit Money(Platform& platform, QWidget* parent = nullptr);
+    ~Money() override;
+
+    // Runs before the window is shown; false when the program ended in it.
+    bool StartUp();
+    void showCentred();
+
+    bool hasEnded() const { return ended_; }
+    const QString& cfgPath() const { return CfgPath; }
+    const std::vector<std::uint8_t>& cfgBytes() const { return CfgBytes; }
+    QTimer& timer() { return Timer1; }
+
+    void OpenSettingsFile();
+    void SaveSettingsFile();
+
+private:
+    void RestoreNotice();
+    void WarnIfChecked(const SwitchBox* box);
+
+    void endProgram();
+    void showPath();
+    bool writeFile() const;
+    QLineEdit* numberBox(kelmora::settings::Control control) const;
+    SwitchBox* switchBox(kelmora::settings::Control control) const;
+    QWidget* control(kelmora::settings::Control control) const;
+
+    // FieldControls
+    std::string numberText(kelmora::settings::Control control) const override;
+    void setNumberText(kelmora::settings::Control control, const std::string& text) override;
+    int switchState(kelmora::settings::Control control) const override;
+    void setSwitchState(kelmora::settings::Control control, int state,
+                        std::uint8_t fileByte) override;
+    void setAvailable(kelmora::settings::Control control, bool available) override;
+
+    Platform& platform_;
+    std::unique_ptr<Ui::Money> ui;
+    std::array<NumberBox*, 2> JJJ{};
+    QTimer Timer1;
+
+    QString CfgPath;
+    std::vector<std::uint8_t> CfgBytes;
+    bool ended_ = false;
+};

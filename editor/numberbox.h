@@ -1,0 +1,33 @@
+// A text box whose typing limit binds only the user.
+//
+// QLineEdit's maxLength also cuts text that the program puts in, but a value
+// read from the file must be shown whole even when it is longer than the
+// box's limit (a shadow level of 12 in a one-character box). Here the limit is
+// enforced on the user's edits only: typing and pasting stop at the limit, and
+// a longer text can be shortened but not lengthened.
+#pragma once
+
+#include <QLineEdit>
+
+class NumberBox : public QLineEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(int typingLimit READ typingLimit WRITE setTypingLimit)
+
+public:
+    explicit NumberBox(QWidget* parent = nullptr);
+
+    int typingLimit() const { return typingLimit_; }
+    void setTypingLimit(int limit) { typingLimit_ = limit; }
+
+    // Replaces the whole text, however long; the user's limit does not apply.
+    void setProgramText(const QString& text);
+
+private:
+    friend class TypingLimit;
+    bool limitsEdit(QString& input, int& cursor) const;
+
+    int typingLimit_ = 0; // 0: no limit
+    bool settingProgramText_ = false;
+    QString lastText_;
+};

@@ -1,0 +1,65 @@
+#include "qtplatform.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+QtPlatform::QtPlatform(const QString& lockPath) : instance_(lockPath) {}
+
+QtPlatform::~QtPlatform() = default;
+
+QWidget* QtPlatform::parentForModal() const
+{
+    return window_ && window_->isVisible() ? window_.data() : nullptr;
+}
+
+void QtPlatform::showMessage(const QString& text, const QString& title, MessageIcon icon)
+{
+    QMessageBox box(icon == MessageIcon::Information ? QMessageBox::Information
+                                                     : QMessageBox::NoIcon,
+                    title, text, QMessageBox::Ok, parentForModal());
+    box.exec();
+}
+
+bool QtPlatform::anotherCopyRunning()
+{
+    return !instance_.acquire();
+}
+
+QString QtPlatform::executableDirectory() const
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+void QtPlatform::prepareOpenDialog(const QString& title, const QString& filterDescription,
+                                   const QString& filterPattern, const QString& directory)
+{
+    // One dialog for the whole run, so that it remembers where it was.
+    dialog_ = std::make_unique<QFileDialog>(nullptr, title, directory);
+    dialog_->setFileMode(QFileDialog::ExistingFile);
+    dialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    const QString shownPattern = QLatin1Char('(') + filterPattern + QLatin1Char(')');
+    dialog_->setNameFilter(filterDescription.endsWith(shownPattern)
+                               ? filterDescription
+                               : filterDescription + QLatin1Char(' ') + shownPattern);
+}
+
+std::optional<QString> QtPlatform::chooseFile()
+{
+    if (!dialog_) {
+        return std::nullopt;
+    }
+    if (QWidget* parent = parentForModal()) {
+        dialog_->move(parent->geometry().center() - dialog_->rect().center());
+    }
+    if (dialog_->exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog_->selectedFiles().value(0);
+}
+
+void QtPlatform::endProgram()
+{
+    // Before the event loop runs, main() sees the window ended and returns.
+    QCoreApplication::exit(0);
+}
