@@ -26,6 +26,7 @@ Money::Money(Platform& platform, QWidget* parent)
     setFixedSize(size());
 
     Timer1.setInterval(3000);
+    Timer1.setTimerType(Qt::PreciseTimer);
 
     connect(ui->Command1, &QPushButton::clicked, this, &Money::OpenSettingsFile);
     connect(ui->Command2, &QPushButton::clicked, this, &Money::SaveSettingsFile);

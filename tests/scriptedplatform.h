@@ -1,0 +1,63 @@
+// A Platform whose every answer the test sets beforehand, and which records
+// what the window asked of it.
+#pragma once
+
+#include "platform.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+struct ScriptedPlatform : Platform {
+    struct Message {
+        QString text;
+        QString title;
+        MessageIcon icon;
+    };
+
+    // Answers
+    bool otherCopy = false;
+    QString exeDir = QStringLiteral("/opt/kelmora/bin");
+    QList<std::optional<QString>> choices; // one per dialog, in order; nullopt cancels
+
+    // Record
+    QList<Message> messages;
+    QStringList dialogSettings; // title, filter description, pattern, directory
+    int dialogsShown = 0;
+    bool ended = false;
+
+    // Runs while a message box would be open, to look at the window then.
+    std::function<void(const Message&)> whileMessageOpen;
+
+    void showMessage(const QString& text, const QString& title, MessageIcon icon) override
+    {
+        messages.append({text, title, icon});
+        if (whileMessageOpen) {
+            whileMessageOpen(messages.last());
+        }
+    }
+    bool anotherCopyRunning() override { return otherCopy; }
+    QString executableDirectory() const override { return exeDir; }
+    void prepareOpenDialog(const QString& title, const QString& description, const QString& pattern,
+                           const QString& directory) override
+    {
+        dialogSettings = {title, description, pattern, directory};
+    }
+    std::optional<QString> chooseFile() override
+    {
+        ++dialogsShown;
+        return choices.isEmpty() ? std::nullopt : choices.takeFirst();
+    }
+    void endProgram() override { ended = true; }
+
+    QStringList messageTexts() const
+    {
+        QStringList out;
+        for (const Message& m : messages) {
+            out << m.text;
+        }
+        return out;
+    }
+};

@@ -1,0 +1,545 @@
+// The window's handlers driven with a scripted platform: start-up, opening,
+// saving with the bytes checked on disk, the saved notice and the warnings.
+#include "appearance.h"
+#include "money.h"
+#include "scriptedplatform.h"
+#include "switchbox.h"
+#include "texts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+
+// A settings file whose every byte differs from its neighbours, with the
+// display options off so that opening it shows no warning.
+QByteArray settingsFile(int length = 64)
+{
+    QByteArray b(length, '\0');
+    for (int i = 0; i < length; ++i) {
+        b[i] = static_cast<char>(i * 37 + 11);
+    }
+    auto set = [&](int offset, int value) {
+        if (offset < length) {
+            b[offset] = static_cast<char>(value);
+        }
+    };
+    set(16, 0x80), set(17, 0x07), set(20, 0x38), set(21, 0x04);
+    set(4, 3), set(8, 5), set(12, 10);
+    set(24, 1), set(25, 0), set(26, 0), set(27, 0);
+    set(32, 200), set(36, 100), set(40, 50);
+    set(44, 1), set(48, 0), set(52, 1);
+    return b;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray bytesOf(const Money& w)
+{
+    const auto& b = w.cfgBytes();
+    return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+}
+
+template <typename T> T* child(const Money& w, const char* name)
+{
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    if (!c) {
+        qFatal("no control %s", name);
+    }
+    return c;
+}
+
+QString textOf(const Money& w, const char* name)
+{
+    return child<QLineEdit>(w, name)->text();
+}
+void type(const Money& w, const char* name, const QString& text)
+{
+    child<QLineEdit>(w, name)->setText(text);
+}
+QString notice(const Money& w)
+{
+    return child<QLabel>(w, "Label1")->text();
+}
+
+} // namespace
+
+class TestMoney : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    ScriptedPlatform platform_;
+    std::unique_ptr<Money> window_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    QString fileWith(const QByteArray& bytes, const QString& name = QStringLiteral("game.cfg"))
+    {
+        const QString p = path(name);
+        if (!writeAll(p, bytes)) {
+            qFatal("cannot write %s", qPrintable(p));
+        }
+        return p;
+    }
+
+    // Runs StartUp with the given dialog answers and shows the window when it
+    // goes on, as the program does.
+    bool start(QList<std::optional<QString>> choices)
+    {
+        platform_ = ScriptedPlatform{};
+        platform_.choices = std::move(choices);
+        window_ = std::make_unique<Money>(platform_);
+        const bool goesOn = window_->StartUp();
+        if (goesOn) {
+            window_->show();
+        }
+        return goesOn;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        QDir(dir_.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(dir_.path()));
+    }
+    void cleanup() { window_.reset(); }
+
+    void startUpAsksInOrder()
+    {
+        const QString p = fileWith(settingsFile());
+        QVERIFY(start({p}));
+        QCOMPARE(platform_.messages.size(), 1);
+        QCOMPARE(platform_.messages[0].text, texts::Caution);
+        QCOMPARE(platform_.messages[0].title, QStringLiteral("Kelmora"));
+        QCOMPARE(platform_.messages[0].icon, MessageIcon::None);
+        QCOMPARE(
+            platform_.dialogSettings,
+            (QStringList{QStringLiteral("选择要打开的cfg文件！"), QStringLiteral("cfg文件(*.cfg)"),
+                         QStringLiteral("*.cfg"), platform_.exeDir}));
+        QCOMPARE(window_->cfgPath(), p);
+        QCOMPARE(bytesOf(*window_), settingsFile());
+        QCOMPARE(child<QLabel>(*window_, "SS")->text(), p);
+        QCOMPARE(textOf(*window_, "JJJ_0"), QStringLiteral("1920"));
+        QCOMPARE(textOf(*window_, "Text11"), QStringLiteral("50"));
+        QVERIFY(!platform_.ended);
+    }
+
+    // Every way start-up ends before the window is shown.
+    void startUpEnds_data()
+    {
+        QTest::addColumn<bool>("otherCopy");
+        QTest::addColumn<QString>("choice"); // "-" cancels the dialog
+        QTest::addColumn<int>("fileLength"); // -1: no file at the path
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("dialogs");
+
+        const QString caution = texts::Caution;
+        QTest::newRow("second copy") << true << "game.cfg" << 64
+                                     << QStringList{caution, QStringLiteral("程序已经运行！")} << 0;
+        QTest::newRow("cancel") << false << "-" << 64 << QStringList{caution} << 1;
+        QTest::newRow("empty name") << false << "" << 64 << QStringList{caution} << 1;
+        QTest::newRow("49 bytes") << false << "game.cfg" << 49
+                                  << QStringList{caution, QStringLiteral("文件长度太小！")} << 1;
+        QTest::newRow("empty file") << false << "game.cfg" << 0
+                                    << QStringList{caution, QStringLiteral("文件长度太小！")} << 1;
+        QTest::newRow("missing file")
+            << false << "gone.cfg" << -1 << QStringList{caution, QStringLiteral("无法读取该文件！")}
+            << 1;
+        QTest::newRow("a directory")
+            << false << "." << -1 << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
+    }
+    void startUpEnds()
+    {
+        QFETCH(bool, otherCopy);
+        QFETCH(QString, choice);
+        QFETCH(int, fileLength);
+        QFETCH(QStringList, messages);
+        QFETCH(int, dialogs);
+
+        if (fileLength >= 0) {
+            fileWith(settingsFile(64).left(fileLength));
+        }
+        platform_ = ScriptedPlatform{};
+        platform_.otherCopy = otherCopy;
+        if (choice == QLatin1String("-")) {
+            platform_.choices = {std::nullopt};
+        } else {
+            platform_.choices = {choice.isEmpty() ? QString() : path(choice)};
+        }
+        window_ = std::make_unique<Money>(platform_);
+        QVERIFY(!window_->StartUp());
+        QVERIFY(platform_.ended);
+        QVERIFY(!window_->isVisible());
+        QCOMPARE(platform_.messageTexts(), messages);
+        QCOMPARE(platform_.dialogsShown, dialogs);
+        if (messages.size() == 2) {
+            const ScriptedPlatform::Message& last = platform_.messages.last();
+            QCOMPARE(last.title,
+                     otherCopy ? QStringLiteral("凸 -_- 凸") : QStringLiteral("程序终止"));
+            QCOMPARE(last.icon, otherCopy ? MessageIcon::Information : MessageIcon::None);
+        }
+        QVERIFY(window_->cfgBytes().empty());
+        QVERIFY(fileLength >= 0 || !QFile::exists(path(choice)) || choice == QLatin1String("."));
+    }
+
+    // Both options on in the file: two warnings in the middle of the fill,
+    // Check4's first, each while the volumes are not filled yet.
+    void warningsDuringFirstOpen()
+    {
+        QByteArray file = settingsFile();
+        file[26] = 1;
+        file[27] = 1;
+        const QString p = fileWith(file);
+        QStringList seenVolume;
+        QList<bool> seenVisible;
+        platform_ = ScriptedPlatform{};
+        platform_.choices = {p};
+        window_ = std::make_unique<Money>(platform_);
+        platform_.whileMessageOpen = [&](const ScriptedPlatform::Message&) {
+            seenVolume << textOf(*window_, "Text9");
+            seenVisible << window_->isVisible();
+        };
+        QVERIFY(window_->StartUp());
+        QCOMPARE(platform_.messageTexts(),
+                 (QStringList{texts::Caution, texts::OptionWarning, texts::OptionWarning}));
+        QCOMPARE(platform_.messages[1].title, QStringLiteral("注意"));
+        QCOMPARE(seenVolume, (QStringList{"Text9", "Text9", "Text9"}));
+        QCOMPARE(seenVisible, (QList<bool>{false, false, false}));
+        QCOMPARE(textOf(*window_, "Text9"), QStringLiteral("200"));
+    }
+
+    void shortFileKeepsMusicSwitchAway()
+    {
+        QVERIFY(start({fileWith(settingsFile(50))}));
+        QVERIFY(!child<SwitchBox>(*window_, "Check8")->isEnabled());
+        type(*window_, "Text9", "7");
+        window_->SaveSettingsFile();
+        QByteArray expected = settingsFile(50);
+        expected[32] = 7;
+        QCOMPARE(readAll(window_->cfgPath()), expected);
+
+        platform_.choices = {fileWith(settingsFile(53), "full.cfg")};
+        window_->OpenSettingsFile();
+        QVERIFY(child<SwitchBox>(*window_, "Check8")->isEnabled());
+        QCOMPARE(child<SwitchBox>(*window_, "Check8")->state(), 1);
+    }
+
+    // A later open that is cancelled or refused leaves the current file, its
+    // edits and the disk as they were.
+    void laterOpenKeepsCurrentFile_data()
+    {
+        QTest::addColumn<QString>("choice"); // "-" cancels
+        QTest::addColumn<int>("fileLength"); // -1: no file there
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("cancel") << "-" << -1 << QStringList{};
+        QTest::newRow("too short") << "short.cfg" << 20 << QStringList{texts::TooShort};
+        QTest::newRow("missing") << "gone.cfg" << -1 << QStringList{texts::Unreadable};
+    }
+    void laterOpenKeepsCurrentFile()
+    {
+        QFETCH(QString, choice);
+        QFETCH(int, fileLength);
+        QFETCH(QStringList, messages);
+        const QString current = fileWith(settingsFile());
+        QVERIFY(start({current}));
+        type(*window_, "Text9", "123");
+        if (fileLength >= 0) {
+            fileWith(settingsFile().left(fileLength), choice);
+        }
+        platform_.messages.clear();
+        platform_.choices = {choice == QLatin1String("-") ? std::nullopt
+                                                          : std::optional(path(choice))};
+        window_->OpenSettingsFile();
+
+        QCOMPARE(platform_.messageTexts(), messages);
+        QVERIFY(!platform_.ended);
+        QCOMPARE(window_->cfgPath(), current);
+        QCOMPARE(child<QLabel>(*window_, "SS")->text(), current);
+        QCOMPARE(textOf(*window_, "Text9"), QStringLiteral("123"));
+        QCOMPARE(QFile::exists(path(choice)), fileLength >= 0);
+
+        window_->SaveSettingsFile(); // still goes to the current file
+        QCOMPARE(static_cast<unsigned char>(readAll(current)[32]), 123);
+        if (fileLength >= 0) {
+            QCOMPARE(readAll(path(choice)), settingsFile().left(fileLength));
+        }
+    }
+
+    void reopenReplacesEditsAndWarnsOnlyOnChange()
+    {
+        QByteArray file = settingsFile();
+        file[26] = 1;
+        const QString p = fileWith(file);
+        QVERIFY(start({p}));
+        QCOMPARE(platform_.messageTexts(), (QStringList{texts::Caution, texts::OptionWarning}));
+        type(*window_, "JJJ_0", "640");
+        platform_.messages.clear();
+        platform_.choices = {p};
+        window_->OpenSettingsFile();
+        QCOMPARE(textOf(*window_, "JJJ_0"), QStringLiteral("1920"));
+        QVERIFY(platform_.messages.isEmpty()); // Check4 already set
+    }
+
+    void longPathShowsItsEnd()
+    {
+        const QString deep = path(QString(60, QLatin1Char('d')));
+        QVERIFY(QDir().mkpath(deep));
+        const QString p = deep + QStringLiteral("/game.cfg");
+        QVERIFY(writeAll(p, settingsFile()));
+        QVERIFY(start({p}));
+        const QLabel* ss = child<QLabel>(*window_, "SS");
+        QCOMPARE(ss->text(), p);
+        QCOMPARE(ss->toolTip(), p);
+        QVERIFY(ss->alignment() & Qt::AlignRight);
+    }
+
+    void saveWithoutEditsKeepsEveryByte_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("switchByte");
+        QTest::newRow("53 bytes") << 53 << 1;
+        QTest::newRow("4 KiB") << 4096 << 0;
+        QTest::newRow("greyed switch") << 64 << 2;
+        QTest::newRow("switch byte 200") << 64 << 200;
+    }
+    void saveWithoutEditsKeepsEveryByte()
+    {
+        QFETCH(int, length);
+        QFETCH(int, switchByte);
+        QByteArray file = settingsFile(length);
+        file[48] = static_cast<char>(switchByte);
+        const QString p = fileWith(file);
+        QVERIFY(start({p}));
+        window_->SaveSettingsFile();
+        QCOMPARE(readAll(p), file);
+        window_->SaveSettingsFile();
+        QCOMPARE(readAll(p), file);
+        QCOMPARE(notice(*window_), texts::SavedNotice);
+    }
+
+    void saveWritesEditsOnly()
+    {
+        const QByteArray original = settingsFile(300);
+        const QString p = fileWith(original);
+        QVERIFY(start({p}));
+        type(*window_, "JJJ_0", "1024");
+        type(*window_, "JJJ_1", "768");
+        type(*window_, "Text9", "300");
+        type(*window_, "Text10", "");
+        child<SwitchBox>(*window_, "Check2")->click();
+        window_->SaveSettingsFile();
+
+        QByteArray expected = original;
+        expected[16] = 0x00, expected[17] = 0x04;
+        expected[20] = 0x00, expected[21] = 0x03;
+        expected[32] = 44;
+        expected[36] = 0;
+        expected[24] = 0;
+        QCOMPARE(readAll(p), expected);
+        QCOMPARE(textOf(*window_, "Text9"), QStringLiteral("300")); // shown as typed
+    }
+
+    void overflowLeavesFileAndPointsAtBox()
+    {
+        const QString p = fileWith(settingsFile());
+        QVERIFY(start({p}));
+        type(*window_, "JJJ_0", "800"); // stored before the failing row, then undone
+        type(*window_, "Text2", "-1");
+        platform_.messages.clear();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        window_->SaveSettingsFile();
+
+        QCOMPARE(platform_.messageTexts(),
+                 QStringList{QStringLiteral("输入的数值超出范围，文件未保存！")});
+        QCOMPARE(platform_.messages[0].title, QStringLiteral("数值错误"));
+        QCOMPARE(readAll(p), settingsFile());
+        QCOMPARE(bytesOf(*window_), settingsFile());
+        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QLineEdit* box = child<QLineEdit>(*window_, "Text2");
+        QCOMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->selectedText(), QStringLiteral("-1"));
+    }
+
+    // The file changed on disk after it was opened.
+    void saveOverChangedFile_data()
+    {
+        QTest::addColumn<int>("diskLength"); // -1: deleted
+        QTest::newRow("deleted") << -1;
+        QTest::newRow("grown") << 100;
+        QTest::newRow("shrunk") << 10;
+    }
+    void saveOverChangedFile()
+    {
+        QFETCH(int, diskLength);
+        const QByteArray original = settingsFile(64);
+        const QString p = fileWith(original);
+        QVERIFY(start({p}));
+        const QByteArray disk(qMax(diskLength, 0), '\x77');
+        if (diskLength < 0) {
+            QVERIFY(QFile::remove(p));
+        } else {
+            QVERIFY(writeAll(p, disk));
+        }
+        window_->SaveSettingsFile();
+        QCOMPARE(readAll(p), diskLength > 64 ? original + disk.mid(64) : original);
+        QCOMPARE(notice(*window_), texts::SavedNotice);
+    }
+
+    // Failures of the write itself, also where root may write anywhere: a
+    // directory in the file's place, and a device whose flush fails.
+    void saveFailure_data()
+    {
+        QTest::addColumn<QString>("target"); // what the opened path becomes
+        QTest::newRow("directory in its place") << "dir";
+        if (QFile::exists(QStringLiteral("/dev/full"))) {
+            QTest::newRow("disk full at flush") << "/dev/full";
+        }
+    }
+    void saveFailure()
+    {
+        QFETCH(QString, target);
+        const QString real = fileWith(settingsFile(), "real.cfg");
+        const QString link = path("link.cfg");
+        QVERIFY(QFile::link(real, link));
+        QVERIFY(start({link}));
+        QVERIFY(QFile::remove(link));
+        if (target == QLatin1String("dir")) {
+            QVERIFY(QDir().mkdir(link));
+        } else {
+            QVERIFY(QFile::link(target, link));
+        }
+        type(*window_, "Text9", "9");
+        platform_.messages.clear();
+        window_->SaveSettingsFile();
+        QCOMPARE(platform_.messageTexts(),
+                 QStringList{QStringLiteral("程序出错啦！请与吧主联系。")});
+        QCOMPARE(platform_.messages[0].title, QStringLiteral("未知错误！"));
+        QCOMPARE(platform_.messages[0].icon, MessageIcon::None);
+        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QVERIFY(!window_->timer().isActive());
+
+        // writable again: the next save writes the values the boxes hold now
+        if (target == QLatin1String("dir")) {
+            QVERIFY(QDir().rmdir(link));
+        } else {
+            QVERIFY(QFile::remove(link));
+        }
+        QVERIFY(QFile::link(real, link));
+        type(*window_, "Text9", "10");
+        window_->SaveSettingsFile();
+        QCOMPARE(static_cast<int>(readAll(real)[32]), 10);
+        QCOMPARE(notice(*window_), texts::SavedNotice);
+    }
+
+    void noticeEndsOnTick()
+    {
+        QVERIFY(start({fileWith(settingsFile())}));
+        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
+        QVERIFY(!window_->timer().isActive());
+        window_->SaveSettingsFile();
+        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
+        QVERIFY(window_->timer().isActive());
+        QCOMPARE(window_->timer().interval(), 3000);
+
+        QVERIFY(QMetaObject::invokeMethod(&window_->timer(), "timeout"));
+        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QVERIFY(!window_->timer().isActive());
+    }
+
+    void secondSaveRestartsNotice()
+    {
+        QVERIFY(start({fileWith(settingsFile())}));
+        window_->SaveSettingsFile();
+        QTimer& timer = window_->timer();
+        QVERIFY(QTest::qWaitFor([&] { return timer.remainingTime() < 2800; }, 2000));
+        window_->SaveSettingsFile();
+        QVERIFY(timer.isActive());
+        QVERIFY(timer.remainingTime() > 2900);
+    }
+
+    void failedSaveLeavesShowingNotice()
+    {
+        const QString p = fileWith(settingsFile());
+        QVERIFY(start({p}));
+        window_->SaveSettingsFile();
+        type(*window_, "Text3", "-5");
+        window_->SaveSettingsFile();
+        QCOMPARE(notice(*window_), texts::SavedNotice);
+        QVERIFY(window_->timer().isActive());
+    }
+
+    void clicksWarnOnlyWhenOptionTurnsOn_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("warnings"); // after two clicks: on, then off
+        QTest::newRow("Check4") << "Check4" << 1;
+        QTest::newRow("Check5") << "Check5" << 1;
+        for (const char* quiet : {"Check2", "Check3", "Check6", "Check7", "Check8"}) {
+            QTest::newRow(quiet) << quiet << 0;
+        }
+    }
+    void clicksWarnOnlyWhenOptionTurnsOn()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, warnings);
+        QByteArray file = settingsFile();
+        file[24] = file[44] = file[52] = 0; // every box starts clear
+        QVERIFY(start({fileWith(file)}));
+        platform_.messages.clear();
+        SwitchBox* b = child<SwitchBox>(*window_, box.toLatin1().constData());
+        b->click();
+        QCOMPARE(b->state(), 1); // the warning leaves the box set
+        QCOMPARE(platform_.messages.size(), warnings);
+        b->click();
+        QCOMPARE(b->state(), 0);
+        QCOMPARE(platform_.messages.size(), warnings);
+        for (const ScriptedPlatform::Message& m : platform_.messages) {
+            QCOMPARE(m.text, QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭"));
+        }
+    }
+
+    void greyedAndSavedOptionsDoNotWarn()
+    {
+        QByteArray file = settingsFile();
+        file[26] = 2;
+        file[27] = 9;
+        QVERIFY(start({fileWith(file)}));
+        QCOMPARE(platform_.messageTexts(), QStringList{texts::Caution});
+        QCOMPARE(child<SwitchBox>(*window_, "Check5")->state(), 2);
+        child<SwitchBox>(*window_, "Check4")->click(); // greyed -> set warns
+        QCOMPARE(platform_.messages.size(), 2);
+        window_->SaveSettingsFile();
+        QCOMPARE(platform_.messages.size(), 2);
+        QCOMPARE(static_cast<int>(readAll(window_->cfgPath())[27]), 9);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    applyAppearance(app);
+    TestMoney test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_money.moc"
