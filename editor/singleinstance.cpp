@@ -28,7 +28,10 @@ bool SingleInstance::acquire()
         return true;
     }
     if (lock_.error() != QLockFile::LockFailedError) {
-        return false; // no lock can be had: count it as another copy
+        // No lock file can be made here at all (no runtime directory, no
+        // rights): that tells nothing about another copy, and refusing to run
+        // would leave the user without the program.
+        return true;
     }
     qint64 pid = 0;
     QString host;

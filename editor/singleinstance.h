@@ -10,8 +10,8 @@ class SingleInstance
 public:
     explicit SingleInstance(const QString& lockPath);
 
-    // Takes the lock unless a live copy holds it. A lock left behind by a copy
-    // that crashed is taken over.
+    // Takes the lock; false only when a live copy holds it. A lock left behind
+    // by a copy that crashed is taken over.
     bool acquire();
 
     // The lock file in the user's own runtime directory.

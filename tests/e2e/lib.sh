@@ -1,0 +1,136 @@
+# Helpers for driving the real Kelmora binary on a private X server with
+# xdotool. Sourced by tests/e2e/run.sh and scripts/screenshot.
+#
+# The caller sets WORK to a private temporary directory before calling
+# start_x. Every process started here is recorded in the file PIDFILE
+# (default $WORK/pids) and ended by stop_started.
+
+# wait_for <seconds> <command...>
+# Runs the command every 0.1 s until it succeeds; its output from the
+# successful run is left in WAIT_OUT. Fails with a message after <seconds>.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$(($(date +%s%N) + seconds * 1000000000))
+    while true; do
+        if WAIT_OUT=$("$@" 2>/dev/null); then
+            return 0
+        fi
+        if (($(date +%s%N) >= deadline)); then
+            echo "# timed out after ${seconds}s waiting for: $*" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+# Starts Xvfb on the first free display and exports DISPLAY.
+start_x() {
+    local fdfile=$WORK/xvfb.display
+    : >"$fdfile"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    echo "$XVFB_PID" >>"${PIDFILE:-$WORK/pids}"
+    # Xvfb writes the display number once it accepts connections.
+    if ! wait_for 20 grep -Eq '^[0-9]+$' "$fdfile"; then
+        echo "# Xvfb did not start:" >&2
+        sed 's/^/#   /' "$WORK/xvfb.log" >&2
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$fdfile")"
+}
+
+# Makes a private environment for one run of the program: its own HOME and
+# runtime directory (where the single-instance lock lives).
+# private_env <dir>
+private_env() {
+    local dir=$1
+    mkdir -p "$dir/home" "$dir/run"
+    chmod 700 "$dir/run"
+    export HOME=$dir/home
+    export XDG_RUNTIME_DIR=$dir/run
+    export XDG_CONFIG_HOME=$dir/home/.config
+    export XDG_CACHE_HOME=$dir/home/.cache
+    export XDG_DATA_HOME=$dir/home/.local/share
+    export QT_QPA_PLATFORM=xcb
+    unset SESSION_MANAGER QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI || true
+}
+
+# start_program <binary> <log>  — starts it in the background, sets PROGRAM_PID.
+start_program() {
+    "$1" >"$2" 2>&1 &
+    PROGRAM_PID=$!
+    echo "$PROGRAM_PID" >>"${PIDFILE:-$WORK/pids}"
+}
+
+# window_of <pid> <title regex> — the first visible window of that process
+# whose title matches (xdotool matches case-insensitively, so anchor it).
+window_of() {
+    timeout 10 xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1 | grep .
+}
+
+# another_window_of <pid> <title regex> <window id> — like window_of, but not
+# that window (a box that follows another with the same title).
+another_window_of() {
+    timeout 10 xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null |
+        grep -vx "$3" | head -n1 | grep .
+}
+
+# wait_window <seconds> <pid> <title regex> — sets WIN.
+wait_window() {
+    wait_for "$1" window_of "$2" "$3" || {
+        echo "# no window titled /$3/ from process $2; visible windows:" >&2
+        list_windows >&2
+        return 1
+    }
+    WIN=$WAIT_OUT
+}
+
+list_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "#   $w pid=$(xdotool getwindowpid "$w" 2>/dev/null || echo ?) \"$(xdotool getwindowname "$w" 2>/dev/null)\""
+    done
+}
+
+# keys <window> <key...> — gives the window the keyboard, then presses keys.
+# Without a window manager nobody else moves the focus, so set it each time.
+keys() {
+    local win=$1
+    shift
+    timeout 20 xdotool windowfocus --sync "$win" key --delay 20 "$@"
+}
+
+# type_into <window> <text>
+type_into() {
+    timeout 30 xdotool windowfocus --sync "$1" type --delay 10 -- "$2"
+}
+
+# The process has ended (gone, or a zombie waiting to be reaped).
+process_ended() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 0
+    [[ $state == Z* ]]
+}
+
+process_running() {
+    ! process_ended "$1"
+}
+
+# stop_started [pid file] — ends every process recorded there that still
+# runs, newest first, and reaps those that are children of this shell.
+stop_started() {
+    local file=${1:-${PIDFILE:-$WORK/pids}}
+    [[ -f $file ]] || return 0
+    local pid
+    for pid in $(tac "$file"); do
+        if process_running "$pid"; then
+            kill "$pid" 2>/dev/null || true
+        fi
+    done
+    for pid in $(tac "$file"); do
+        wait "$pid" 2>/dev/null || true
+    done
+    : >"$file"
+}

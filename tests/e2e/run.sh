@@ -1,0 +1,335 @@
+#!/usr/bin/env bash
+# End-to-end test of the real Kelmora binary: runs it on a private Xvfb
+# server (no window manager) and drives it with xdotool through the keyboard,
+# checking what it shows and what it writes.
+#
+#   bash tests/e2e/run.sh path/to/kelmora
+#
+# Needs Xvfb, xdotool, python3 and procps. Works from any directory, as root
+# or not, with or without DISPLAY; leaves nothing running or on disk.
+set -euo pipefail
+
+if (($# != 1)); then
+    echo "usage: $0 path/to/kelmora" >&2
+    exit 2
+fi
+KELMORA=$(realpath -e -- "$1")
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=lib.sh
+source "$HERE/lib.sh"
+
+for tool in Xvfb xdotool python3 ps; do
+    command -v "$tool" >/dev/null || {
+        echo "e2e: $tool is missing" >&2
+        exit 2
+    }
+done
+
+export LC_ALL=C.UTF-8
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-e2e.XXXXXX")
+chmod 700 "$WORK"
+
+cleanup() {
+    local f
+    for f in "$WORK"/*/pids; do
+        [[ -e $f ]] && stop_started "$f"
+    done
+    stop_started "$WORK/pids"
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+start_x
+
+MAIN_TITLE='^KelmoraV1\.5$'
+CAUTION_TITLE='^Kelmora$'
+DIALOG_TITLE='^选择要打开的cfg文件！$'
+
+# make_cfg <path> <length> [offset=byte | offset:2=value ...]
+# A file of recognisable bytes (no two neighbours equal) with the given fields.
+make_cfg() {
+    python3 - "$@" <<'EOF'
+import sys
+path, length, *fields = sys.argv[1:]
+data = bytearray((i * 37 + 11) & 0xFF for i in range(int(length)))
+for field in fields:
+    where, value = field.split("=")
+    offset, _, width = where.partition(":")
+    data[int(offset):int(offset) + int(width or 1)] = int(value).to_bytes(int(width or 1), "little")
+open(path, "wb").write(data)
+EOF
+}
+
+# expect_bytes <original> <saved> [offset=byte ...]
+# The saved file is the original with exactly these bytes changed.
+expect_bytes() {
+    python3 - "$@" <<'EOF'
+import sys
+original, saved, *changes = sys.argv[1:]
+before = open(original, "rb").read()
+after = open(saved, "rb").read()
+expected = bytearray(before)
+for change in changes:
+    offset, value = map(int, change.split("="))
+    expected[offset] = value
+if len(after) != len(before):
+    sys.exit(f"# length {len(after)} after saving, {len(before)} before")
+wrong = [i for i in range(len(after)) if after[i] != expected[i]]
+if wrong:
+    sys.exit("# wrong bytes after saving: " + ", ".join(
+        f"@{i}: {after[i]} (expected {expected[i]}, was {before[i]})" for i in wrong))
+EOF
+}
+
+files_differ() { ! cmp -s "$1" "$2"; }
+
+# The program's visible windows, one id a line.
+windows_of() {
+    timeout 10 xdotool search --all --onlyvisible --pid "$1" --name . 2>/dev/null || true
+}
+
+# confirm_caution <pid> — the first box of every start.
+confirm_caution() {
+    wait_window 15 "$1" "$CAUTION_TITLE"
+    keys "$WIN" Return
+}
+
+# open_in_dialog <pid> <path typed into the file-name box>
+open_in_dialog() {
+    wait_window 10 "$1" "$DIALOG_TITLE"
+    type_into "$WIN" "$2"
+    keys "$WIN" Return
+}
+
+# start_with_file <cfg path> — starts the program, opens the file, waits for
+# the main window. Sets PID and MAIN.
+start_with_file() {
+    start_program "$KELMORA" "$PWD/kelmora.log"
+    PID=$PROGRAM_PID
+    confirm_caution "$PID"
+    open_in_dialog "$PID" "$1"
+    wait_window 10 "$PID" "$MAIN_TITLE"
+    MAIN=$WIN
+}
+
+# await_exit <pid> <seconds> [condition] — waits until the condition (by
+# default: the process ended) holds, then reaps the process; sets RC to its
+# exit status.
+await_exit() {
+    wait_for "$2" "${3:-process_ended}" "$1" || return 1
+    RC=0
+    wait "$1" || RC=$?
+}
+
+fail() {
+    echo "# $*" >&2
+    exit 1
+}
+
+# --- scenarios: each runs in its own subshell and directory ------------------
+
+scenario_edit_and_save() {
+    make_cfg game.cfg 200 16:2=1920 20:2=1080 4=3 8=5 12=10 26=0 27=0 32=200 36=100 40=50
+    cp game.cfg original.cfg
+    start_with_file "$PWD/game.cfg"
+
+    local size
+    size=$(xwininfo -id "$MAIN" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+    [[ $size == 319x377 ]] || fail "main window is $size, not 319x377"
+
+    # Focus starts on Command1; Tab goes Command2, JJJ_0, JJJ_1, Text1, Text2,
+    # Text3, Text9.
+    keys "$MAIN" Tab Tab ctrl+a
+    type_into "$MAIN" 1024
+    keys "$MAIN" Tab ctrl+a
+    type_into "$MAIN" 768
+    keys "$MAIN" Tab Tab Tab Tab ctrl+a
+    type_into "$MAIN" 300
+    # Back to Command2 and press it.
+    keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+
+    wait_for 10 files_differ original.cfg game.cfg || fail "the file was not written"
+    # 1024 = 00 04, 768 = 00 03, 300 keeps its low byte 44.
+    expect_bytes original.cfg game.cfg 16=0 17=4 20=0 21=3 32=44
+    local shown
+    shown=$(windows_of "$PID")
+    [[ $shown == "$MAIN" ]] || fail "after saving, windows other than the main one: $shown"
+    [[ $(xdotool getwindowname "$MAIN") == KelmoraV1.5 ]] || fail "main window title changed"
+}
+
+scenario_cancel_at_start() {
+    start_program "$KELMORA" "$PWD/kelmora.log"
+    local pid=$PROGRAM_PID
+    confirm_caution "$pid"
+    wait_window 10 "$pid" "$DIALOG_TITLE"
+    keys "$WIN" Escape
+    # While waiting for the end, note any window other than the dialog.
+    ended_quietly() {
+        local w
+        for w in $(windows_of "$1"); do
+            [[ $(xdotool getwindowname "$w" 2>/dev/null) == 选择要打开的cfg文件！ ]] ||
+                echo "$w" >>shown-after-cancel
+        done
+        process_ended "$1"
+    }
+    await_exit "$pid" 10 ended_quietly || fail "the program still runs after cancelling"
+    [[ $RC == 0 ]] || fail "exit status $RC after cancelling"
+    [[ ! -e shown-after-cancel ]] || fail "a window showed after cancelling: $(sort -u shown-after-cancel)"
+}
+
+scenario_second_copy() {
+    make_cfg game.cfg 100 16:2=800 20:2=600
+    start_with_file "$PWD/game.cfg"
+    local first=$PID first_main=$MAIN
+    [[ -f $XDG_RUNTIME_DIR/kelmora.lock ]] || fail "no kelmora.lock in the runtime directory"
+
+    start_program "$KELMORA" "$PWD/second.log"
+    local second=$PROGRAM_PID
+    confirm_caution "$second"
+    wait_window 10 "$second" '^凸 -_- 凸$'
+    window_of "$second" "$DIALOG_TITLE" >/dev/null && fail "the second copy shows the open dialog"
+    keys "$WIN" Return
+    await_exit "$second" 10 || fail "the second copy still runs"
+    [[ $RC == 0 ]] || fail "the second copy ended with status $RC"
+
+    process_running "$first" || fail "the first copy ended"
+    window_of "$first" "$MAIN_TITLE" | grep -qx "$first_main" || fail "the first copy's window is gone"
+}
+
+scenario_warning_on_open() {
+    make_cfg risky.cfg 100 26=1 27=1
+    cp risky.cfg original.cfg
+    start_program "$KELMORA" "$PWD/kelmora.log"
+    local pid=$PROGRAM_PID
+    confirm_caution "$pid"
+    open_in_dialog "$pid" "$PWD/risky.cfg"
+
+    wait_window 10 "$pid" '^注意$'
+    local first=$WIN
+    keys "$first" Return
+    wait_for 10 another_window_of "$pid" '^注意$' "$first" || fail "only one warning for two switches"
+    local second=$WAIT_OUT
+    window_of "$pid" "$MAIN_TITLE" >/dev/null && fail "the main window showed before the second warning"
+    keys "$second" Return
+
+    wait_window 10 "$pid" "$MAIN_TITLE"
+    window_of "$pid" '^注意$' >/dev/null && fail "a third warning"
+    cmp -s original.cfg risky.cfg || fail "opening changed the file"
+}
+
+scenario_dialog_starts_in_program_folder() {
+    # A copy of the program in a folder of its own, next to a settings file;
+    # started from elsewhere, the bare file name must find that file.
+    mkdir -p bin elsewhere
+    cp "$KELMORA" bin/kelmora
+    make_cfg bin/beside.cfg 60
+    cd elsewhere
+    start_program "$PWD/../bin/kelmora" "$PWD/kelmora.log"
+    local pid=$PROGRAM_PID
+    confirm_caution "$pid"
+    open_in_dialog "$pid" beside.cfg
+    wait_window 10 "$pid" "$MAIN_TITLE"
+}
+
+scenario_short_file_refused() {
+    make_cfg short.cfg 49
+    start_program "$KELMORA" "$PWD/kelmora.log"
+    local pid=$PROGRAM_PID
+    confirm_caution "$pid"
+    open_in_dialog "$pid" "$PWD/short.cfg"
+    wait_window 10 "$pid" '^程序终止$'
+    window_of "$pid" "$MAIN_TITLE" >/dev/null && fail "the main window showed"
+    keys "$WIN" Return
+    await_exit "$pid" 10 || fail "the program still runs after the refusal"
+    [[ $RC == 0 ]] || fail "exit status $RC after the refusal"
+}
+
+scenario_out_of_range_not_saved() {
+    make_cfg game.cfg 80 8=5
+    cp game.cfg original.cfg
+    start_with_file "$PWD/game.cfg"
+    # Text2 (mouse speed) is five Tabs from Command1; Command2 four back.
+    keys "$MAIN" Tab Tab Tab Tab Tab ctrl+a
+    type_into "$MAIN" -1
+    keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab space
+    wait_window 10 "$PID" '^数值错误$'
+    cmp -s original.cfg game.cfg || fail "the file changed although a value was out of range"
+    keys "$WIN" Return
+    # The refused box has the focus with its text selected: a valid value
+    # typed over it saves.
+    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '^数值错误\$'"
+    keys "$MAIN" 7
+    keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab space
+    wait_for 10 files_differ original.cfg game.cfg || fail "the corrected value was not saved"
+    expect_bytes original.cfg game.cfg 8=7
+}
+
+scenario_save_failure() {
+    make_cfg game.cfg 60
+    start_with_file "$PWD/game.cfg"
+    # The file turns into a folder behind the program's back.
+    rm game.cfg
+    mkdir game.cfg
+    keys "$MAIN" Tab space
+    wait_window 10 "$PID" '^未知错误！$'
+    keys "$WIN" Return
+    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '^未知错误！\$'"
+    process_running "$PID" || fail "the program ended after the failed save"
+    [[ -d game.cfg ]] || fail "the folder was replaced"
+}
+
+# --- runner -----------------------------------------------------------------
+
+passed=0
+failed=0
+
+run_scenario() {
+    local name=$1 fn=$2 dir=$WORK/$2 rc=0
+    mkdir -p "$dir"
+    set +e
+    (
+        set -euo pipefail
+        PIDFILE=$dir/pids
+        on_exit() {
+            local status=$?
+            if ((status != 0)); then
+                echo "# windows at the failure:"
+                list_windows
+            fi
+            stop_started
+        }
+        trap on_exit EXIT
+        private_env "$dir"
+        cd "$dir"
+        "$fn"
+    ) >"$dir/output" 2>&1
+    rc=$?
+    set -e
+    if ((rc == 0)); then
+        echo "ok - $name"
+        passed=$((passed + 1))
+    else
+        echo "not ok - $name"
+        sed 's/^/  /' "$dir/output"
+        local log
+        for log in "$dir"/*.log "$dir"/elsewhere/*.log; do
+            [[ -s $log ]] && { echo "  # $(basename "$log"):"; sed 's/^/  #   /' "$log"; }
+        done
+        failed=$((failed + 1))
+    fi
+}
+
+started=$(date +%s%N)
+run_scenario "edit and save" scenario_edit_and_save
+run_scenario "cancel at start-up" scenario_cancel_at_start
+run_scenario "second copy" scenario_second_copy
+run_scenario "warning on open" scenario_warning_on_open
+run_scenario "open dialog starts in the program's folder" scenario_dialog_starts_in_program_folder
+run_scenario "short file refused" scenario_short_file_refused
+run_scenario "out-of-range value not saved" scenario_out_of_range_not_saved
+run_scenario "save failure" scenario_save_failure
+
+echo "# $(((($(date +%s%N) - started) / 1000000))) ms" >&2
+echo "$passed passed, $failed failed"
+((failed == 0))
