@@ -337,6 +337,19 @@ private slots:
         QCOMPARE(notice(*window_), texts::SavedNotice);
     }
 
+    // A value longer than its box's typing limit is shown whole and goes back
+    // unchanged.
+    void longValueInNarrowBox()
+    {
+        QByteArray file = settingsFile();
+        file[4] = 123;
+        const QString p = fileWith(file);
+        QVERIFY(start({p}));
+        QCOMPARE(textOf(*window_, "Text1"), QStringLiteral("123"));
+        window_->SaveSettingsFile();
+        QCOMPARE(readAll(p), file);
+    }
+
     void saveWritesEditsOnly()
     {
         const QByteArray original = settingsFile(300);
