@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -420,10 +422,12 @@ private slots:
     }
 
     // Failures of the write itself, also where root may write anywhere: a
-    // directory in the file's place, and a device whose flush fails.
+    // file made immutable (which still opens, for reading only), a directory
+    // in the file's place, and a device whose flush fails.
     void saveFailure_data()
     {
-        QTest::addColumn<QString>("target"); // what the opened path becomes
+        QTest::addColumn<QString>("target");
+        QTest::newRow("immutable file") << "immutable";
         QTest::newRow("directory in its place") << "dir";
         if (QFile::exists(QStringLiteral("/dev/full"))) {
             QTest::newRow("disk full at flush") << "/dev/full";
@@ -435,12 +439,27 @@ private slots:
         const QString real = fileWith(settingsFile(), "real.cfg");
         const QString link = path("link.cfg");
         QVERIFY(QFile::link(real, link));
+        auto chattr = [&](const char* flag) {
+            return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(flag), real}) ==
+                   0;
+        };
+        const bool immutable = target == QLatin1String("immutable");
+        if (immutable && !chattr("+i")) {
+            QSKIP("this file system keeps no immutable flag");
+        }
+        auto restore = qScopeGuard([&] {
+            if (immutable) {
+                chattr("-i");
+            }
+        });
         QVERIFY(start({link}));
-        QVERIFY(QFile::remove(link));
-        if (target == QLatin1String("dir")) {
-            QVERIFY(QDir().mkdir(link));
-        } else {
-            QVERIFY(QFile::link(target, link));
+        if (!immutable) {
+            QVERIFY(QFile::remove(link));
+            if (target == QLatin1String("dir")) {
+                QVERIFY(QDir().mkdir(link));
+            } else {
+                QVERIFY(QFile::link(target, link));
+            }
         }
         type(*window_, "Text9", "9");
         platform_.messages.clear();
@@ -451,14 +470,19 @@ private slots:
         QCOMPARE(platform_.messages[0].icon, MessageIcon::None);
         QCOMPARE(notice(*window_), texts::RestingNotice);
         QVERIFY(!window_->timer().isActive());
+        QCOMPARE(readAll(real), settingsFile());
 
         // writable again: the next save writes the values the boxes hold now
-        if (target == QLatin1String("dir")) {
-            QVERIFY(QDir().rmdir(link));
+        if (immutable) {
+            QVERIFY(chattr("-i"));
         } else {
-            QVERIFY(QFile::remove(link));
+            if (target == QLatin1String("dir")) {
+                QVERIFY(QDir().rmdir(link));
+            } else {
+                QVERIFY(QFile::remove(link));
+            }
+            QVERIFY(QFile::link(real, link));
         }
-        QVERIFY(QFile::link(real, link));
         type(*window_, "Text9", "10");
         window_->SaveSettingsFile();
         QCOMPARE(static_cast<int>(readAll(real)[32]), 10);

@@ -77,13 +77,22 @@ another_window_of() {
         grep -vx "$3" | head -n1 | grep .
 }
 
+# The window, or nothing once the process has ended (no use waiting longer).
+window_or_end() {
+    window_of "$1" "$2" || process_ended "$1"
+}
+
 # wait_window <seconds> <pid> <title regex> — sets WIN.
 wait_window() {
-    wait_for "$1" window_of "$2" "$3" || {
+    if ! wait_for "$1" window_or_end "$2" "$3"; then
         echo "# no window titled /$3/ from process $2; visible windows:" >&2
         list_windows >&2
         return 1
-    }
+    fi
+    if [[ -z $WAIT_OUT ]]; then
+        echo "# process $2 ended while a window titled /$3/ was awaited" >&2
+        return 1
+    fi
     WIN=$WAIT_OUT
 }
 

@@ -265,6 +265,21 @@ scenario_out_of_range_not_saved() {
     expect_bytes original.cfg game.cfg 8=7
 }
 
+scenario_hardware_cursor_warns() {
+    make_cfg game.cfg 60 26=0 27=0
+    cp game.cfg original.cfg
+    start_with_file "$PWD/game.cfg"
+    # Check4 is fourteen Tabs from Command1, Command2 thirteen back.
+    keys "$MAIN" Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+    wait_window 10 "$PID" '^注意$'
+    keys "$WIN" Return
+    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '^注意\$'"
+    keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab \
+        shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+    wait_for 10 files_differ original.cfg game.cfg || fail "the file was not written"
+    expect_bytes original.cfg game.cfg 26=1
+}
+
 scenario_save_failure() {
     make_cfg game.cfg 60
     start_with_file "$PWD/game.cfg"
@@ -328,6 +343,7 @@ run_scenario "warning on open" scenario_warning_on_open
 run_scenario "open dialog starts in the program's folder" scenario_dialog_starts_in_program_folder
 run_scenario "short file refused" scenario_short_file_refused
 run_scenario "out-of-range value not saved" scenario_out_of_range_not_saved
+run_scenario "hardware cursor warns when switched on" scenario_hardware_cursor_warns
 run_scenario "save failure" scenario_save_failure
 
 echo "# $(((($(date +%s%N) - started) / 1000000))) ms" >&2
