@@ -3,7 +3,8 @@
 #
 #   kelmora.ico            application icon (8 images, see write_ico below)
 #   banner.jpg             640x165 header picture for the main window
-#   fonts/KelmoraUI.otf    subset of "Noto Sans Mono CJK SC" with every character the UI shows
+#   fonts/KelmoraUI.otf    subset of "Noto Sans Mono CJK SC" with every character the UI shows, including
+#                          what Qt's own Chinese translation shows in the standard dialogs we use
 #   fonts/OFL.txt          the font's licence, taken from the Debian package
 #
 # The generated files are committed, so an ordinary build needs none of the tools below.
@@ -13,8 +14,12 @@
 #   python3, python3-fonttools   (fontTools.subset is what the `pyftsubset` command runs)
 #   fonts-noto-cjk     (/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc and its copyright file)
 #   fonts-dejavu-core  (DejaVu Sans Bold for the banner lettering; Noto Sans CJK Bold is used if it is missing)
+#   qt6-translations-l10n  (/usr/share/qt6/translations/qtbase_zh_CN.qm, the translation the program loads)
+#   qt6-l10n-tools     (/usr/lib/qt6/bin/lconvert, turns the .qm back into readable XML)
 #
 # To add UI text to the font: add a line to UI_TEXTS below and rerun this script.
+# Qt's strings need no such care: they are read from qtbase_zh_CN.qm on every run (see QT_CONTEXTS),
+# so rerunning the script after the translation package changes keeps the font in step with it.
 # The output is deterministic: running it twice gives byte-identical files.
 set -euo pipefail
 
@@ -26,12 +31,17 @@ CJK_COPYRIGHT=/usr/share/doc/fonts-noto-cjk/copyright
 FONT_FAMILY="Noto Sans Mono CJK SC"
 BANNER_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 [[ -f $BANNER_FONT ]] || BANNER_FONT=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
+# Qt's Chinese translation, the same file the program loads at start-up, and the tool that reads it.
+QT_QM=/usr/share/qt6/translations/qtbase_zh_CN.qm
+LCONVERT=${LCONVERT:-/usr/lib/qt6/bin/lconvert}
 
 for tool in convert identify; do
     command -v "$tool" >/dev/null || { echo "missing '$tool' (apt-get install imagemagick)" >&2; exit 1; }
 done
 "$PYTHON" -c 'import fontTools' 2>/dev/null || { echo "missing fontTools (apt-get install python3-fonttools)" >&2; exit 1; }
 [[ -f $CJK_TTC ]] || { echo "missing $CJK_TTC (apt-get install fonts-noto-cjk)" >&2; exit 1; }
+[[ -x $LCONVERT ]] || { echo "missing $LCONVERT (apt-get install qt6-l10n-tools)" >&2; exit 1; }
+[[ -f $QT_QM ]] || { echo "missing $QT_QM (apt-get install qt6-translations-l10n)" >&2; exit 1; }
 
 # Every string the UI displays with the bundled font, one per line (leading/trailing spaces count).
 # Printable ASCII U+0020..U+007E is always included as well, plus the punctuation in EXTRA_CHARS.
@@ -101,6 +111,70 @@ EOF
 )
 # Full-width punctuation and the em dash, so future messages can use them freely.
 EXTRA_CHARS='，！～：（）。、？—'
+
+# Translation contexts of qtbase_zh_CN.qm whose strings can appear in the program: the message box and
+# its buttons (QPlatformTheme, or QGnomeTheme on GNOME desktops), the non-native open dialog with its
+# sidebar, tool buttons, column headers, file types, context menus and error boxes (QFileDialog,
+# QFileSystemModel, QDirModel), its file-type combo box and scroll bars, and the context menu of every
+# line edit, text field and spin box, including its "insert Unicode control character" submenu.
+# Every translated string of these contexts goes into the font. The script stops if one of them is
+# no longer in the translation, so a renamed context is noticed rather than silently dropped.
+QT_CONTEXTS='
+QMessageBox
+QDialogButtonBox
+QPlatformTheme
+QGnomeTheme
+QFileDialog
+QFileSystemModel
+QDirModel
+QComboBox
+QScrollBar
+QLineEdit
+QWidgetTextControl
+QAbstractSpinBox
+QUnicodeControlCharacterMenu
+'
+# Key names (context QShortcut) that Qt writes next to menu entries and into tool tips, e.g. the
+# shortcuts of the context menus above and of the open dialog's back/forward/parent buttons.
+# Only these are taken: the rest of that context names media and launcher keys nobody sees here.
+QT_KEY_NAMES='
+Ctrl
+Shift
+Alt
+Meta
+Del
+Delete
+Backspace
+Ins
+Insert
+Esc
+Tab
+Space
+Return
+Enter
+Home
+End
+PgUp
+PgDown
+Left
+Right
+Up
+Down
+Back
+Forward
+Refresh
+Help
+Menu
+Undo
+Redo
+Cut
+Copy
+Paste
+'
+# What QLocale(QLocale::Chinese, QLocale::China) writes in the open dialog's size and date columns
+# and in its other dates: long and short month names (一月, 1月), day names (星期一, 周一), 上午/下午,
+# the long date format yyyy年M月d日dddd and the unit 字节 (larger sizes use kB/KiB, MB, ...).
+LOCALE_CHARS='一二三四五六七八九十月星期周日上午下年字节'
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -267,6 +341,51 @@ mkdir -p "$HERE/fonts"
 printf '%s\n' "$UI_TEXTS" > "$WORK/ui-texts.txt"
 printf '%s\n' "$EXTRA_CHARS" >> "$WORK/ui-texts.txt"
 
+# Qt's strings: the .qm turned into .ts XML, then every translation of the contexts above.
+"$LCONVERT" -i "$QT_QM" -of ts -o "$WORK/qtbase_zh_CN.ts" || { echo "$LCONVERT could not read $QT_QM" >&2; exit 1; }
+"$PYTHON" - "$WORK/qtbase_zh_CN.ts" "$WORK/qt-texts.txt" "$QT_CONTEXTS" "$QT_KEY_NAMES" "$LOCALE_CHARS" <<'PYEOF'
+import sys
+import xml.etree.ElementTree as ET
+
+ts_path, out_path, contexts, key_names, locale_chars = sys.argv[1:]
+contexts, key_names = contexts.split(), key_names.split()
+texts = {name: [] for name in contexts}   # context -> translations
+keys = {}                                  # key name -> translation
+for context in ET.parse(ts_path).getroot().iter('context'):
+    name = context.findtext('name')
+    for message in context.iter('message'):
+        translation = message.find('translation')
+        if translation is None:
+            continue
+        forms = [translation.text or ''] + [n.text or '' for n in translation.iter('numerusform')]
+        forms = [f for f in forms if f]
+        if name in texts:
+            texts[name] += forms
+        elif name == 'QShortcut' and message.findtext('source') in key_names and forms:
+            keys[message.findtext('source')] = forms[0]
+
+empty = [name for name in contexts if not texts[name]]
+if empty:
+    sys.exit(f'{ts_path}: no translations in context(s) {", ".join(empty)}; update QT_CONTEXTS')
+absent = [k for k in key_names if k not in keys]
+if absent:
+    sys.exit(f'{ts_path}: key name(s) {", ".join(absent)} not translated in context QShortcut; update QT_KEY_NAMES')
+
+chars = set(locale_chars)
+for name in contexts:
+    found = {c for t in texts[name] for c in t if ord(c) > 0x7E}
+    print(f'   {name}: {len(texts[name])} strings, {len(found)} non-ASCII characters')
+    chars |= found
+found = {c for t in keys.values() for c in t if ord(c) > 0x7E}
+print(f'   QShortcut: {len(keys)} key names, {len(found)} non-ASCII characters')
+chars |= found
+# Sorted, so the input of the subsetter does not depend on the order of the translation file.
+with open(out_path, 'w', encoding='utf-8') as f:
+    f.write(''.join(sorted(chars)) + '\n')
+PYEOF
+
+cat "$WORK/ui-texts.txt" "$WORK/qt-texts.txt" > "$WORK/all-texts.txt"
+
 # Which face of the collection is the family we want.
 FACE=$("$PYTHON" - "$CJK_TTC" "$FONT_FAMILY" <<'PYEOF'
 import sys
@@ -288,7 +407,7 @@ echo "   \"$FONT_FAMILY\" is face $FACE of $CJK_TTC"
 "$PYTHON" -m fontTools.subset "$CJK_TTC" \
     --font-number="$FACE" \
     --unicodes=U+0020-007E \
-    --text-file="$WORK/ui-texts.txt" \
+    --text-file="$WORK/all-texts.txt" \
     --name-IDs='*' --name-languages='*' --name-legacy \
     --notdef-outline \
     --no-recalc-timestamp \
@@ -392,13 +511,13 @@ banner_identify=$(identify -format '%m %wx%h %[colorspace] %Q' "$HERE/banner.jpg
 echo "   identify banner.jpg: $banner_identify"
 [[ $banner_identify == "JPEG 640x165 sRGB 90" ]] || fail "banner.jpg: expected a 640x165 colour JPEG at quality 90"
 
-"$PYTHON" - "$HERE/fonts/KelmoraUI.otf" "$WORK/ui-texts.txt" "$FONT_FAMILY" <<'PYEOF' || fail "fonts/KelmoraUI.otf"
+"$PYTHON" - "$HERE/fonts/KelmoraUI.otf" "$WORK/ui-texts.txt" "$WORK/qt-texts.txt" "$FONT_FAMILY" <<'PYEOF' || fail "fonts/KelmoraUI.otf"
 import os
 import sys
 import unicodedata
 from fontTools.ttLib import TTFont
 
-font_path, texts_path, family = sys.argv[1:]
+font_path, texts_path, qt_texts_path, family = sys.argv[1:]
 font = TTFont(font_path)
 cmap = font.getBestCmap()
 hmtx = font['hmtx']
@@ -407,10 +526,18 @@ for table in ('hmtx', 'hhea', 'OS/2', 'cmap', 'CFF '):
     assert table in font, f'table {table} missing'
 assert font['name'].getDebugName(1) == family, f"family name is {font['name'].getDebugName(1)!r}"
 
-wanted = {ord(c) for c in open(texts_path, encoding='utf-8').read() if c != '\n'}
-wanted |= set(range(0x20, 0x7F))
+ui_chars = {ord(c) for c in open(texts_path, encoding='utf-8').read() if c != '\n'}
+ui_chars |= set(range(0x20, 0x7F))
+qt_chars = {ord(c) for c in open(qt_texts_path, encoding='utf-8').read() if c != '\n'}
+wanted = ui_chars | qt_chars
 missing = sorted(c for c in wanted if c not in cmap)
 assert not missing, 'characters missing from the subset: ' + ' '.join(f'U+{c:04X}' for c in missing)
+# Every ideograph Qt's translation brings in must be a full-em glyph like the UI's own, so the
+# standard dialogs line up in the same 12 px grid. (Punctuation is left to the general width check below.)
+qt_ideographs = sorted(c for c in qt_chars if unicodedata.name(chr(c), '').startswith('CJK UNIFIED IDEOGRAPH'))
+assert qt_ideographs, "no ideographs taken from Qt's translation"
+narrow = [c for c in qt_ideographs if hmtx[cmap[c]][0] != em]
+assert not narrow, 'ideographs not one em wide: ' + ' '.join(f'U+{c:04X}' for c in narrow)
 
 half, full, other = [], [], []
 for c in sorted(cmap):
@@ -424,10 +551,12 @@ for c in sorted(cmap):
 bad = [(c, a) for c, a in other if 0x20 <= c <= 0x7E or unicodedata.east_asian_width(chr(c)) in ('W', 'F')]
 assert not bad, 'wrong advance widths: ' + ' '.join(f'U+{c:04X}={a}' for c, a in bad)
 size = os.path.getsize(font_path)
-assert size < 100 * 1024, f'font is {size} bytes, expected under 100 KiB'
+assert size < 256 * 1024, f'font is {size} bytes, expected under 256 KiB'
 print(f'   family "{font["name"].getDebugName(1)}", {len(font.getGlyphOrder())} glyphs, '
       f'{len(cmap)} characters, {size} bytes, units per em {em}')
 print(f'   {len(half)} ASCII characters U+0020..U+007E advance {em // 2} (half em)')
+print(f"   {len(qt_chars)} characters for Qt's dialogs and dates, {len(qt_chars - ui_chars)} of them not in UI_TEXTS; "
+      f'{len(qt_ideographs)} ideographs, all advance {em} (full em)')
 print(f'   {len(full)} wide CJK characters advance {em} (full em)')
 for c, a in other:
     print(f'   U+{c:04X} {unicodedata.name(chr(c), "?")}: advance {a}')
