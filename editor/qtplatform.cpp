@@ -1,6 +1,8 @@
 #include "qtplatform.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -52,7 +54,14 @@ std::optional<QString> QtPlatform::chooseFile()
     if (QWidget* parent = parentForModal()) {
         dialog_->move(parent->geometry().center() - dialog_->rect().center());
     }
-    if (dialog_->exec() != QDialog::Accepted) {
+    const bool accepted = dialog_->exec() == QDialog::Accepted;
+    // A file name typed quickly can leave the name completer's popup open: it
+    // is a window of its own, which hiding the dialog does not close, and it
+    // would go on taking the keyboard from the main window.
+    for (const QCompleter* completer : dialog_->findChildren<QCompleter*>()) {
+        completer->popup()->hide();
+    }
+    if (!accepted) {
         return std::nullopt;
     }
     return dialog_->selectedFiles().value(0);

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for driving the real Kelmora binary on a private X server with
 # xdotool. Sourced by tests/e2e/run.sh and scripts/screenshot.
 #
@@ -38,7 +39,8 @@ start_x() {
         sed 's/^/#   /' "$WORK/xvfb.log" >&2
         return 1
     fi
-    export DISPLAY=":$(head -n1 "$fdfile")"
+    DISPLAY=":$(head -n1 "$fdfile")"
+    export DISPLAY
 }
 
 # Makes a private environment for one run of the program: its own HOME and
@@ -83,6 +85,7 @@ window_or_end() {
 }
 
 # wait_window <seconds> <pid> <title regex> — sets WIN.
+# shellcheck disable=SC2034  # WIN is for the caller
 wait_window() {
     if ! wait_for "$1" window_or_end "$2" "$3"; then
         echo "# no window titled /$3/ from process $2; visible windows:" >&2

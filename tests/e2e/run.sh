@@ -15,7 +15,7 @@ if (($# != 1)); then
 fi
 KELMORA=$(realpath -e -- "$1")
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=lib.sh
+# shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 
 for tool in Xvfb xdotool python3 ps; do
@@ -165,6 +165,7 @@ scenario_cancel_at_start() {
     wait_window 10 "$pid" "$DIALOG_TITLE"
     keys "$WIN" Escape
     # While waiting for the end, note any window other than the dialog.
+    # shellcheck disable=SC2317  # called through await_exit
     ended_quietly() {
         local w
         for w in $(windows_of "$1"); do
@@ -294,6 +295,25 @@ scenario_save_failure() {
     [[ -d game.cfg ]] || fail "the folder was replaced"
 }
 
+scenario_reopen_by_typing() {
+    make_cfg a.cfg 100 8=5
+    make_cfg b.cfg 100 8=6
+    cp b.cfg original.cfg
+    start_with_file "$PWD/a.cfg"
+    # Command1 has the focus: open the other file of the same folder.
+    keys "$MAIN" space
+    open_in_dialog "$PID" "$PWD/b.cfg"
+    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '^选择要打开的cfg文件！\$'"
+    local shown
+    shown=$(windows_of "$PID")
+    [[ $shown == "$MAIN" ]] || fail "after reopening, windows other than the main one: $shown"
+    keys "$MAIN" Tab Tab Tab Tab Tab ctrl+a
+    type_into "$MAIN" 9
+    keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab space
+    wait_for 10 files_differ original.cfg b.cfg || fail "the reopened file was not written"
+    expect_bytes original.cfg b.cfg 8=9
+}
+
 # --- runner -----------------------------------------------------------------
 
 passed=0
@@ -306,6 +326,7 @@ run_scenario() {
     (
         set -euo pipefail
         PIDFILE=$dir/pids
+        # shellcheck disable=SC2317  # called by the trap
         on_exit() {
             local status=$?
             if ((status != 0)); then
@@ -345,7 +366,8 @@ run_scenario "short file refused" scenario_short_file_refused
 run_scenario "out-of-range value not saved" scenario_out_of_range_not_saved
 run_scenario "hardware cursor warns when switched on" scenario_hardware_cursor_warns
 run_scenario "save failure" scenario_save_failure
+run_scenario "reopen another file by typing" scenario_reopen_by_typing
 
-echo "# $(((($(date +%s%N) - started) / 1000000))) ms" >&2
+echo "# took $((($(date +%s%N) - started) / 1000000)) ms"
 echo "$passed passed, $failed failed"
 ((failed == 0))
