@@ -139,7 +139,7 @@ void Money::SaveSettingsFile()
     const kelmora::settings::StoreResult stored = kelmora::settings::StoreFields(CfgBytes, *this);
     if (!stored.stored()) {
         platform_.showMessage(texts::OutOfRange, texts::OutOfRangeTitle, MessageIcon::None);
-        QLineEdit* box = numberBox(stored.failedRow->control);
+        NumberBox* box = numberBox(stored.failedRow->control);
         box->setFocus();
         box->selectAll();
         return;
@@ -221,9 +221,9 @@ QWidget* Money::control(Control c) const
     return nullptr;
 }
 
-QLineEdit* Money::numberBox(Control c) const
+NumberBox* Money::numberBox(Control c) const
 {
-    return qobject_cast<QLineEdit*>(control(c));
+    return qobject_cast<NumberBox*>(control(c));
 }
 
 SwitchBox* Money::switchBox(Control c) const
@@ -238,7 +238,7 @@ std::string Money::numberText(Control c) const
 
 void Money::setNumberText(Control c, const std::string& text)
 {
-    static_cast<NumberBox*>(numberBox(c))->setProgramText(QString::fromStdString(text));
+    numberBox(c)->setProgramText(QString::fromStdString(text));
 }
 
 int Money::switchState(Control c) const

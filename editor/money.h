@@ -33,7 +33,6 @@ namespace Ui
 class Money;
 }
 class NumberBox;
-class QLineEdit;
 class SwitchBox;
 
 class Money : public QWidget, private kelmora::settings::FieldControls
@@ -63,7 +62,7 @@ private:
     void endProgram();
     void showPath();
     bool writeFile() const;
-    QLineEdit* numberBox(kelmora::settings::Control control) const;
+    NumberBox* numberBox(kelmora::settings::Control control) const;
     SwitchBox* switchBox(kelmora::settings::Control control) const;
     QWidget* control(kelmora::settings::Control control) const;
 
