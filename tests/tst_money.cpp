@@ -201,7 +201,9 @@ private slots:
             QCOMPARE(last.icon, otherCopy ? MessageIcon::Information : MessageIcon::None);
         }
         QVERIFY(window_->cfgBytes().empty());
-        QVERIFY(fileLength >= 0 || !QFile::exists(path(choice)) || choice == QLatin1String("."));
+        if (fileLength < 0 && choice != QLatin1String(".")) {
+            QVERIFY(!QFile::exists(path(choice))); // opening creates no file
+        }
     }
 
     // Both options on in the file: two warnings in the middle of the fill,
