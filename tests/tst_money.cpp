@@ -528,6 +528,19 @@ private slots:
         QVERIFY(window_->timer().isActive());
     }
 
+    // Closing the window asks nothing and saves nothing.
+    void closeDiscardsEdits()
+    {
+        const QString p = fileWith(settingsFile());
+        QVERIFY(start({p}));
+        platform_.messages.clear();
+        type(*window_, "Text9", "1");
+        QVERIFY(window_->close());
+        QVERIFY(platform_.messages.isEmpty());
+        QCOMPARE(readAll(p), settingsFile());
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+    }
+
     void clicksWarnOnlyWhenOptionTurnsOn_data()
     {
         QTest::addColumn<QString>("box");
