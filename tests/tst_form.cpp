@@ -239,6 +239,8 @@ private slots:
         auto* shadow = child<NumberBox>("Text1");
         QCOMPARE(shadow->text(), QStringLiteral("Text1")); // the form's own text, whole
         shadow->setFocus();
+        QTest::keyClick(shadow, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(shadow, Qt::Key_Delete); // emptied by the user, still focused
         shadow->setProgramText(QStringLiteral("12"));
         QCOMPARE(shadow->text(), QStringLiteral("12"));
         shadow->end(false);
