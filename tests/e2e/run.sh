@@ -146,8 +146,8 @@ scenario_edit_and_save() {
     type_into "$MAIN" 768
     keys "$MAIN" Tab Tab Tab Tab ctrl+a
     type_into "$MAIN" 300
-    # Back to Command2 and press it.
-    keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+    # Click "保存" (Command2, 272,130 35x21 in the window) with the mouse.
+    timeout 20 xdotool mousemove --window "$MAIN" --sync 289 140 click 1
 
     wait_for 10 files_differ original.cfg game.cfg || fail "the file was not written"
     # 1024 = 00 04, 768 = 00 03, 300 keeps its low byte 44.
