@@ -7,19 +7,38 @@
 
 #include "layout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <new>
 
-using kelmora::settings::Control;
+using kelmora::settings::Field;
 
 Money::Money(Platform& platform, QWidget* parent)
     : QWidget(parent), platform_(platform), ui(std::make_unique<Ui::Money>())
 {
     ui->setupUi(this);
     JJJ = {ui->JJJ_0, ui->JJJ_1};
+    const std::pair<Field, NumberBox*> numbers[] = {
+        {Field::ScreenWidth, JJJ[0]},     {Field::ScreenHeight, JJJ[1]},
+        {Field::ShadowLevel, ui->Text1},  {Field::MouseSpeed, ui->Text2},
+        {Field::HotkeyLevel, ui->Text3},  {Field::MusicVolume, ui->Text9},
+        {Field::SoundVolume, ui->Text10}, {Field::FxVolume, ui->Text11},
+    };
+    const std::pair<Field, SwitchBox*> switches[] = {
+        {Field::Minimap, ui->Check2},        {Field::ScreenShake, ui->Check3},
+        {Field::HardwareCursor, ui->Check4}, {Field::VBlank, ui->Check5},
+        {Field::FxSwitch, ui->Check6},       {Field::SoundSwitch, ui->Check7},
+        {Field::MusicSwitch, ui->Check8},
+    };
+    for (const auto& [field, box] : numbers) {
+        fieldWidgets_[static_cast<std::size_t>(field)].number = box;
+    }
+    for (const auto& [field, box] : switches) {
+        fieldWidgets_[static_cast<std::size_t>(field)].switchBox = box;
+    }
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -31,7 +50,11 @@ Money::Money(Platform& platform, QWidget* parent)
     connect(ui->Command1, &QPushButton::clicked, this, &Money::OpenSettingsFile);
     connect(ui->Command2, &QPushButton::clicked, this, &Money::SaveSettingsFile);
     for (const SwitchBox* box : {ui->Check4, ui->Check5}) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+        connect(box, &QCheckBox::checkStateChanged, this, [this, box] { WarnIfChecked(box); });
+#else
         connect(box, &QCheckBox::stateChanged, this, [this, box] { WarnIfChecked(box); });
+#endif
     }
     connect(&Timer1, &QTimer::timeout, this, &Money::RestoreNotice);
 
@@ -46,7 +69,7 @@ bool Money::StartUp()
     if (platform_.anotherCopyRunning()) {
         platform_.showMessage(texts::AlreadyRunning, texts::AlreadyRunningTitle,
                               MessageIcon::Information);
-        endProgram();
+        endStartUp();
         return false;
     }
     platform_.prepareOpenDialog(texts::DialogTitle, texts::FilterDescription, texts::FilterPattern,
@@ -63,10 +86,9 @@ void Money::showCentred()
     show();
 }
 
-void Money::endProgram()
+void Money::endStartUp()
 {
     ended_ = true;
-    platform_.endProgram();
 }
 
 void Money::OpenSettingsFile()
@@ -78,14 +100,14 @@ void Money::OpenSettingsFile()
     const std::optional<QString> chosen = platform_.chooseFile();
     if (!chosen || chosen->isEmpty()) {
         if (!keepCurrentFile) {
-            endProgram();
+            endStartUp();
         }
         return;
     }
     auto refuse = [&](const QString& text) {
         platform_.showMessage(text, texts::OpenFailedTitle, MessageIcon::None);
         if (!keepCurrentFile) {
-            endProgram();
+            endStartUp();
         }
     };
 
@@ -125,13 +147,14 @@ void Money::OpenSettingsFile()
 void Money::showPath()
 {
     QLabel* label = ui->SS;
-    label->setText(CfgPath);
+    const QString shown = QDir::toNativeSeparators(CfgPath);
+    label->setText(shown);
     // A path wider than the label shows its end, where the file name is, and
     // the whole path as a tooltip.
     const bool tooWide =
-        label->fontMetrics().horizontalAdvance(CfgPath) > label->contentsRect().width();
+        label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width();
     label->setAlignment((tooWide ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop);
-    label->setToolTip(tooWide ? CfgPath : QString());
+    label->setToolTip(tooWide ? shown : QString());
 }
 
 void Money::SaveSettingsFile()
@@ -139,7 +162,7 @@ void Money::SaveSettingsFile()
     const kelmora::settings::StoreResult stored = kelmora::settings::StoreFields(CfgBytes, *this);
     if (!stored.stored()) {
         platform_.showMessage(texts::OutOfRange, texts::OutOfRangeTitle, MessageIcon::None);
-        NumberBox* box = numberBox(stored.failedRow->control);
+        NumberBox* box = widgetOf(stored.failedRow->field).number;
         box->setFocus();
         box->selectAll();
         return;
@@ -182,76 +205,34 @@ void Money::WarnIfChecked(const SwitchBox* box)
     }
 }
 
-QWidget* Money::control(Control c) const
+const Money::FieldWidget& Money::widgetOf(Field field) const
 {
-    switch (c) {
-    case Control::JJJ0:
-        return JJJ[0];
-    case Control::JJJ1:
-        return JJJ[1];
-    case Control::Text1:
-        return ui->Text1;
-    case Control::Text2:
-        return ui->Text2;
-    case Control::Text3:
-        return ui->Text3;
-    case Control::Text9:
-        return ui->Text9;
-    case Control::Text10:
-        return ui->Text10;
-    case Control::Text11:
-        return ui->Text11;
-    case Control::Check2:
-        return ui->Check2;
-    case Control::Check3:
-        return ui->Check3;
-    case Control::Check4:
-        return ui->Check4;
-    case Control::Check5:
-        return ui->Check5;
-    case Control::Check6:
-        return ui->Check6;
-    case Control::Check7:
-        return ui->Check7;
-    case Control::Check8:
-        return ui->Check8;
-    case Control::None:
-        break;
-    }
-    return nullptr;
+    return fieldWidgets_[static_cast<std::size_t>(field)];
 }
 
-NumberBox* Money::numberBox(Control c) const
+std::string Money::numberText(Field field) const
 {
-    return qobject_cast<NumberBox*>(control(c));
+    return widgetOf(field).number->text().toStdString();
 }
 
-SwitchBox* Money::switchBox(Control c) const
+void Money::setNumberText(Field field, const std::string& text)
 {
-    return qobject_cast<SwitchBox*>(control(c));
+    widgetOf(field).number->setProgramText(QString::fromStdString(text));
 }
 
-std::string Money::numberText(Control c) const
+int Money::switchState(Field field) const
 {
-    return numberBox(c)->text().toStdString();
+    return widgetOf(field).switchBox->state();
 }
 
-void Money::setNumberText(Control c, const std::string& text)
+void Money::setSwitchState(Field field, int state, std::uint8_t fileByte)
 {
-    numberBox(c)->setProgramText(QString::fromStdString(text));
+    widgetOf(field).switchBox->setFileState(state, fileByte);
 }
 
-int Money::switchState(Control c) const
+void Money::setAvailable(Field field, bool available)
 {
-    return switchBox(c)->state();
-}
-
-void Money::setSwitchState(Control c, int state, std::uint8_t fileByte)
-{
-    switchBox(c)->setFileState(state, fileByte);
-}
-
-void Money::setAvailable(Control c, bool available)
-{
-    control(c)->setEnabled(available);
+    const FieldWidget& w = widgetOf(field);
+    QWidget* control = w.number ? static_cast<QWidget*>(w.number) : w.switchBox;
+    control->setEnabled(available);
 }

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Ui
@@ -43,13 +44,13 @@ public:
     explicit Money(Platform& platform, QWidget* parent = nullptr);
     ~Money() override;
 
-    // Runs before the window is shown; false when the program ended in it.
+    // Runs before the window is shown; false when the program is to end there
+    // (main() then returns without showing the window).
     bool StartUp();
     void showCentred();
 
-    bool hasEnded() const { return ended_; }
     const QString& cfgPath() const { return CfgPath; }
-    const std::vector<std::uint8_t>& cfgBytes() const { return CfgBytes; }
+    std::span<const std::uint8_t> cfgBytes() const { return CfgBytes; }
     QTimer& timer() { return Timer1; }
 
     void OpenSettingsFile();
@@ -59,24 +60,28 @@ private:
     void RestoreNotice();
     void WarnIfChecked(const SwitchBox* box);
 
-    void endProgram();
+    void endStartUp();
     void showPath();
     bool writeFile() const;
-    NumberBox* numberBox(kelmora::settings::Control control) const;
-    SwitchBox* switchBox(kelmora::settings::Control control) const;
-    QWidget* control(kelmora::settings::Control control) const;
+
+    // The control that shows each field, by field; null for the carried one.
+    struct FieldWidget {
+        NumberBox* number = nullptr;
+        SwitchBox* switchBox = nullptr;
+    };
+    const FieldWidget& widgetOf(kelmora::settings::Field field) const;
 
     // FieldControls
-    std::string numberText(kelmora::settings::Control control) const override;
-    void setNumberText(kelmora::settings::Control control, const std::string& text) override;
-    int switchState(kelmora::settings::Control control) const override;
-    void setSwitchState(kelmora::settings::Control control, int state,
-                        std::uint8_t fileByte) override;
-    void setAvailable(kelmora::settings::Control control, bool available) override;
+    std::string numberText(kelmora::settings::Field field) const override;
+    void setNumberText(kelmora::settings::Field field, const std::string& text) override;
+    int switchState(kelmora::settings::Field field) const override;
+    void setSwitchState(kelmora::settings::Field field, int state, std::uint8_t fileByte) override;
+    void setAvailable(kelmora::settings::Field field, bool available) override;
 
     Platform& platform_;
     std::unique_ptr<Ui::Money> ui;
     std::array<NumberBox*, 2> JJJ{};
+    std::array<FieldWidget, kelmora::settings::FieldTable.size()> fieldWidgets_{};
     QTimer Timer1;
 
     QString CfgPath;

@@ -1,6 +1,10 @@
 // The services of the desktop that the window uses: modal message boxes, the
-// file-open dialog, whether another copy is running, and ending the program.
-// The program's own implementation is QtPlatform; tests script every answer.
+// file-open dialog and whether another copy is running. The program's own
+// implementation is QtPlatform; tests script every answer.
+//
+// Ending the program is not a service here: the program can end only during
+// start-up, before the event loop runs, and Money::StartUp says so by its
+// result, on which main() returns.
 #pragma once
 
 #include <QString>
@@ -30,7 +34,4 @@ public:
 
     // Shows the open dialog; the chosen path, or nothing when it was cancelled.
     virtual std::optional<QString> chooseFile() = 0;
-
-    // Ends the program at once: no further event is handled and nothing is saved.
-    virtual void endProgram() = 0;
 };

@@ -33,17 +33,16 @@ QString QtPlatform::executableDirectory() const
     return QCoreApplication::applicationDirPath();
 }
 
+// The description already shows its pattern in brackets, which is where the
+// dialog takes the pattern from.
 void QtPlatform::prepareOpenDialog(const QString& title, const QString& filterDescription,
-                                   const QString& filterPattern, const QString& directory)
+                                   const QString& /*filterPattern*/, const QString& directory)
 {
     // One dialog for the whole run, so that it remembers where it was.
     dialog_ = std::make_unique<QFileDialog>(nullptr, title, directory);
     dialog_->setFileMode(QFileDialog::ExistingFile);
     dialog_->setAcceptMode(QFileDialog::AcceptOpen);
-    const QString shownPattern = QLatin1Char('(') + filterPattern + QLatin1Char(')');
-    dialog_->setNameFilter(filterDescription.endsWith(shownPattern)
-                               ? filterDescription
-                               : filterDescription + QLatin1Char(' ') + shownPattern);
+    dialog_->setNameFilter(filterDescription);
 }
 
 std::optional<QString> QtPlatform::chooseFile()
@@ -65,10 +64,4 @@ std::optional<QString> QtPlatform::chooseFile()
         return std::nullopt;
     }
     return dialog_->selectedFiles().value(0);
-}
-
-void QtPlatform::endProgram()
-{
-    // Before the event loop runs, main() sees the window ended and returns.
-    QCoreApplication::exit(0);
 }

@@ -1,5 +1,5 @@
 // The desktop services as the program uses them: Qt's message boxes and file
-// dialog, a per-user lock file, and the application's event loop.
+// dialog, and a per-user lock file.
 #pragma once
 
 #include "platform.h"
@@ -27,7 +27,6 @@ public:
     void prepareOpenDialog(const QString& title, const QString& filterDescription,
                            const QString& filterPattern, const QString& directory) override;
     std::optional<QString> chooseFile() override;
-    void endProgram() override;
 
 private:
     QWidget* parentForModal() const;

@@ -8,7 +8,7 @@ namespace kelmora::settings
 namespace
 {
 
-bool liesInside(const FieldRow& row, const std::vector<std::uint8_t>& bytes)
+bool liesInside(const FieldRow& row, std::span<const std::uint8_t> bytes)
 {
     return row.end() <= bytes.size();
 }
@@ -22,14 +22,14 @@ struct PendingBytes {
 
 } // namespace
 
-void ShowFields(const std::vector<std::uint8_t>& bytes, FieldControls& controls)
+void ShowFields(std::span<const std::uint8_t> bytes, FieldControls& controls)
 {
     for (const FieldRow& row : FieldTable) {
         if (row.kind == Kind::Carried) {
             continue;
         }
         const bool inside = liesInside(row, bytes);
-        controls.setAvailable(row.control, inside);
+        controls.setAvailable(row.field, inside);
         if (!inside) {
             continue;
         }
@@ -37,15 +37,15 @@ void ShowFields(const std::vector<std::uint8_t>& bytes, FieldControls& controls)
         const std::uint8_t middle = row.width == 2 ? bytes[row.offset + 1] : 0;
         // With bytes for low and middle and 0 for high this cannot overflow.
         const std::int32_t value = ComposeValue(low, middle, 0).value_or(0);
-        if (row.kind == Kind::NumberBox) {
-            controls.setNumberText(row.control, DecimalText(value));
+        if (row.kind == Kind::Number) {
+            controls.setNumberText(row.field, DecimalText(value));
         } else {
-            controls.setSwitchState(row.control, value <= SwitchGreyed ? value : SwitchGreyed, low);
+            controls.setSwitchState(row.field, value <= SwitchGreyed ? value : SwitchGreyed, low);
         }
     }
 }
 
-StoreResult StoreFields(std::vector<std::uint8_t>& bytes, const FieldControls& controls)
+StoreResult StoreFields(std::span<std::uint8_t> bytes, const FieldControls& controls)
 {
     // Everything is converted first and written only when every row succeeded.
     std::array<PendingBytes, FieldTable.size()> pending{};
@@ -55,14 +55,14 @@ StoreResult StoreFields(std::vector<std::uint8_t>& bytes, const FieldControls& c
             continue;
         }
         std::int32_t value = 0;
-        if (row.kind == Kind::NumberBox) {
-            const auto number = ReadNumber(controls.numberText(row.control));
+        if (row.kind == Kind::Number) {
+            const auto number = ReadNumber(controls.numberText(row.field));
             if (!number) {
                 return {&row};
             }
             value = *number;
         } else {
-            value = controls.switchState(row.control);
+            value = controls.switchState(row.field);
             // A greyed box stands for a file byte without a state of its own;
             // while it stays greyed, that byte goes back as it was.
             if (value == SwitchGreyed && bytes[row.offset] > SwitchGreyed) {

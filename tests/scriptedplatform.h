@@ -26,7 +26,6 @@ struct ScriptedPlatform : Platform {
     QList<Message> messages;
     QStringList dialogSettings; // title, filter description, pattern, directory
     int dialogsShown = 0;
-    bool ended = false;
 
     // Runs while a message box would be open, to look at the window then.
     std::function<void(const Message&)> whileMessageOpen;
@@ -50,7 +49,6 @@ struct ScriptedPlatform : Platform {
         ++dialogsShown;
         return choices.isEmpty() ? std::nullopt : choices.takeFirst();
     }
-    void endProgram() override { ended = true; }
 
     QStringList messageTexts() const
     {

@@ -10,17 +10,17 @@
 using namespace kelmora::settings;
 using Bytes = std::vector<std::uint8_t>;
 
-Q_DECLARE_METATYPE(Control)
+Q_DECLARE_METATYPE(Field)
 
 namespace
 {
 
 constexpr std::uint8_t Marker = 0x5A;
 
-const FieldRow& rowOf(Control c)
+const FieldRow& rowOf(Field c)
 {
     return *std::find_if(FieldTable.begin(), FieldTable.end(),
-                         [c](const FieldRow& r) { return r.control == c; });
+                         [c](const FieldRow& r) { return r.field == c; });
 }
 
 // Controls loaded from bytes, as the window holds them after an open.
@@ -69,32 +69,34 @@ private slots:
     void showFillsEveryControl()
     {
         const FakeControls c = shownFrom(sampleFile());
-        QCOMPARE(c.texts.at(Control::JJJ0), "1920");
-        QCOMPARE(c.texts.at(Control::JJJ1), "1080");
-        QCOMPARE(c.texts.at(Control::Text1), "3");
-        QCOMPARE(c.texts.at(Control::Text2), "5");
-        QCOMPARE(c.texts.at(Control::Text3), "10");
-        QCOMPARE(c.texts.at(Control::Text9), "200");
-        QCOMPARE(c.texts.at(Control::Text10), "100");
-        QCOMPARE(c.texts.at(Control::Text11), "0");
-        const std::map<Control, int> states{
-            {Control::Check2, 1}, {Control::Check3, 0}, {Control::Check4, 2}, {Control::Check5, 1},
-            {Control::Check6, 1}, {Control::Check7, 0}, {Control::Check8, 1}};
+        QCOMPARE(c.texts.at(Field::ScreenWidth), "1920");
+        QCOMPARE(c.texts.at(Field::ScreenHeight), "1080");
+        QCOMPARE(c.texts.at(Field::ShadowLevel), "3");
+        QCOMPARE(c.texts.at(Field::MouseSpeed), "5");
+        QCOMPARE(c.texts.at(Field::HotkeyLevel), "10");
+        QCOMPARE(c.texts.at(Field::MusicVolume), "200");
+        QCOMPARE(c.texts.at(Field::SoundVolume), "100");
+        QCOMPARE(c.texts.at(Field::FxVolume), "0");
+        const std::map<Field, int> states{{Field::Minimap, 1},        {Field::ScreenShake, 0},
+                                          {Field::HardwareCursor, 2}, {Field::VBlank, 1},
+                                          {Field::FxSwitch, 1},       {Field::SoundSwitch, 0},
+                                          {Field::MusicSwitch, 1}};
         QCOMPARE(c.states, states);
         QVERIFY(c.unavailable.empty());
     }
 
-    // The walk goes in table order, so the resolution comes first and Check4
-    // is set before Check5.
+    // The walk goes in table order, not in the order of the offsets: the
+    // resolution comes first, the hardware cursor before VBlank, and the
+    // volumes after both (a warning for either comes up before they show).
     void showWalksInTableOrder()
     {
         const FakeControls c = shownFrom(sampleFile());
-        std::vector<Control> expected;
-        for (const FieldRow& row : FieldTable) {
-            if (row.control != Control::None) {
-                expected.push_back(row.control);
-            }
-        }
+        const std::vector<Field> expected{
+            Field::ScreenWidth, Field::ScreenHeight, Field::ShadowLevel, Field::MouseSpeed,
+            Field::HotkeyLevel, Field::Minimap,      Field::ScreenShake, Field::HardwareCursor,
+            Field::VBlank,      Field::MusicVolume,  Field::SoundVolume, Field::FxVolume,
+            Field::FxSwitch,    Field::SoundSwitch,  Field::MusicSwitch,
+        };
         QVERIFY(c.shown == expected);
     }
 
@@ -113,45 +115,45 @@ private slots:
         Bytes file = sampleFile();
         file[44] = static_cast<std::uint8_t>(byte);
         const FakeControls c = shownFrom(file);
-        QCOMPARE(c.states.at(Control::Check6), state);
-        QCOMPARE(c.fileBytes.at(Control::Check6), byte);
+        QCOMPARE(c.states.at(Field::FxSwitch), state);
+        QCOMPARE(c.fileBytes.at(Field::FxSwitch), byte);
     }
 
     // Edits typed into the boxes and the bytes they end up as.
     void storeEdits_data()
     {
-        QTest::addColumn<Control>("control");
+        QTest::addColumn<Field>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<int>>("bytes"); // the row's bytes, low first
 
-        auto row = [](const char* name, Control c, const char* t, QList<int> b) {
+        auto row = [](const char* name, Field c, const char* t, QList<int> b) {
             QTest::newRow(name) << c << QString::fromUtf8(t) << b;
         };
-        row("width 1024", Control::JJJ0, "1024", {0x00, 0x04});
-        row("height 768", Control::JJJ1, "768", {0x00, 0x03});
-        row("width 70000 keeps 16 bits", Control::JJJ0, "70000", {0x70, 0x11});
-        row("width 65535", Control::JJJ1, "65535", {0xFF, 0xFF});
-        row("volume 300 keeps low byte", Control::Text9, "300", {44});
-        row("volume 999", Control::Text10, "999", {231});
-        row("exponent", Control::Text11, "1e2", {100});
-        row("empty", Control::Text9, "", {0});
-        row("letters", Control::Text2, "abc", {0});
-        row("digits then letters", Control::Text3, "12abc", {12});
-        row("minus zero", Control::Text2, "-0", {0});
-        row("lone minus", Control::Text1, "-", {0});
-        row("leading zero", Control::Text9, "007", {7});
-        row("multiple of 2^24", Control::JJJ0, "-16777216", {0, 0});
+        row("width 1024", Field::ScreenWidth, "1024", {0x00, 0x04});
+        row("height 768", Field::ScreenHeight, "768", {0x00, 0x03});
+        row("width 70000 keeps 16 bits", Field::ScreenWidth, "70000", {0x70, 0x11});
+        row("width 65535", Field::ScreenHeight, "65535", {0xFF, 0xFF});
+        row("volume 300 keeps low byte", Field::MusicVolume, "300", {44});
+        row("volume 999", Field::SoundVolume, "999", {231});
+        row("exponent", Field::FxVolume, "1e2", {100});
+        row("empty", Field::MusicVolume, "", {0});
+        row("letters", Field::MouseSpeed, "abc", {0});
+        row("digits then letters", Field::HotkeyLevel, "12abc", {12});
+        row("minus zero", Field::MouseSpeed, "-0", {0});
+        row("lone minus", Field::ShadowLevel, "-", {0});
+        row("leading zero", Field::MusicVolume, "007", {7});
+        row("multiple of 2^24", Field::ScreenWidth, "-16777216", {0, 0});
     }
     void storeEdits()
     {
-        QFETCH(Control, control);
+        QFETCH(Field, field);
         QFETCH(QString, text);
         QFETCH(QList<int>, bytes);
         Bytes file = sampleFile();
         FakeControls c = shownFrom(file);
-        c.texts[control] = text.toStdString();
+        c.texts[field] = text.toStdString();
         QVERIFY(StoreFields(file, c).stored());
-        const FieldRow& r = rowOf(control);
+        const FieldRow& r = rowOf(field);
         QList<int> stored;
         for (std::size_t i = r.offset; i < r.end(); ++i) {
             stored.push_back(file[i]);
@@ -176,10 +178,10 @@ private slots:
         const FieldRow& r = FieldTable[static_cast<std::size_t>(row)];
         Bytes file(FullFieldsLength + 8, Marker);
         FakeControls c = shownFrom(file);
-        if (r.kind == Kind::NumberBox) {
-            c.texts[r.control] = "16777215"; // every bit of every output set
+        if (r.kind == Kind::Number) {
+            c.texts[r.field] = "16777215"; // every bit of every output set
         } else {
-            c.states[r.control] = SwitchSet;
+            c.states[r.field] = SwitchSet;
         }
         QVERIFY(StoreFields(file, c).stored());
         for (std::size_t i = 0; i < file.size(); ++i) {
@@ -210,9 +212,9 @@ private slots:
         Bytes file = sampleFile();
         file[48] = static_cast<std::uint8_t>(fileByte);
         FakeControls c = shownFrom(file);
-        QCOMPARE(c.states.at(Control::Check7), SwitchGreyed);
+        QCOMPARE(c.states.at(Field::SoundSwitch), SwitchGreyed);
         if (userState >= 0) {
-            c.states[Control::Check7] = userState;
+            c.states[Field::SoundSwitch] = userState;
         }
         QVERIFY(StoreFields(file, c).stored());
         QCOMPARE(int{file[48]}, stored);
@@ -241,29 +243,29 @@ private slots:
 
     void failedStoreLeavesBytes_data()
     {
-        QTest::addColumn<Control>("control");
+        QTest::addColumn<Field>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("-1 in width") << Control::JJJ0 << "-1";
-        QTest::newRow("-1 in mouse") << Control::Text2 << "-1";
-        QTest::newRow("-256 in volume") << Control::Text9 << "-256";
-        QTest::newRow("-65536 in height") << Control::JJJ1 << "-65536";
-        QTest::newRow("beyond 32 bits") << Control::Text11 << "2147483648";
-        QTest::newRow("far beyond") << Control::Text10 << "99999999999";
+        QTest::newRow("-1 in width") << Field::ScreenWidth << "-1";
+        QTest::newRow("-1 in mouse") << Field::MouseSpeed << "-1";
+        QTest::newRow("-256 in volume") << Field::MusicVolume << "-256";
+        QTest::newRow("-65536 in height") << Field::ScreenHeight << "-65536";
+        QTest::newRow("beyond 32 bits") << Field::FxVolume << "2147483648";
+        QTest::newRow("far beyond") << Field::SoundVolume << "99999999999";
     }
     void failedStoreLeavesBytes()
     {
-        QFETCH(Control, control);
+        QFETCH(Field, field);
         QFETCH(QString, text);
         Bytes file = sampleFile();
         FakeControls c = shownFrom(file);
         // earlier rows edited too: none of them may reach the bytes
-        c.texts[Control::JJJ0] = "800";
-        c.states[Control::Check2] = 0;
-        c.texts[control] = text.toStdString();
+        c.texts[Field::ScreenWidth] = "800";
+        c.states[Field::Minimap] = 0;
+        c.texts[field] = text.toStdString();
         const Bytes before = file;
         const StoreResult result = StoreFields(file, c);
         QVERIFY(!result.stored());
-        QCOMPARE(result.failedRow->control, control);
+        QCOMPARE(result.failedRow->field, field);
         QVERIFY(file == before);
     }
 
@@ -285,12 +287,12 @@ private slots:
             std::fill(file.begin() + FullFieldsLength, file.end(), 0xEE);
         }
         FakeControls c = shownFrom(file);
-        QCOMPARE(c.unavailable.count(Control::Check8) == 1, !musicSwitch);
-        QCOMPARE(c.states.count(Control::Check8) == 1, musicSwitch);
+        QCOMPARE(c.unavailable.count(Field::MusicSwitch) == 1, !musicSwitch);
+        QCOMPARE(c.states.count(Field::MusicSwitch) == 1, musicSwitch);
         QCOMPARE(c.unavailable.size(), musicSwitch ? 0u : 1u);
 
-        c.texts[Control::Text9] = "77";
-        c.states[Control::Check8] = 0; // a box the window still holds from before
+        c.texts[Field::MusicVolume] = "77";
+        c.states[Field::MusicSwitch] = 0; // a box the window still holds from before
         QVERIFY(StoreFields(file, c).stored());
         QCOMPARE(file.size(), static_cast<std::size_t>(length));
         QCOMPARE(int{file[32]}, 77);

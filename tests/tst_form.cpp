@@ -255,6 +255,28 @@ private slots:
         QCOMPARE(shadow->text(), QStringLiteral("4"));
     }
 
+    // The limit works on each edit, so the box keeps its undo history: after
+    // typing, Ctrl+Z brings back the value the file showed.
+    void typingCanBeUndone_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("limited") << "Text9";
+        QTest::newRow("unlimited") << "JJJ_0";
+    }
+    void typingCanBeUndone()
+    {
+        QFETCH(QString, box);
+        showActive();
+        auto* edit = child<NumberBox>(box);
+        edit->setProgramText(QStringLiteral("200"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("64"));
+        QCOMPARE(edit->text(), QStringLiteral("64"));
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QStringLiteral("200"));
+    }
+
     void switchTransitions()
     {
         auto* box = child<SwitchBox>("Check6");

@@ -143,7 +143,6 @@ private slots:
         QCOMPARE(child<QLabel>(*window_, "SS")->text(), p);
         QCOMPARE(textOf(*window_, "JJJ_0"), QStringLiteral("1920"));
         QCOMPARE(textOf(*window_, "Text11"), QStringLiteral("50"));
-        QVERIFY(!platform_.ended);
     }
 
     // Every way start-up ends before the window is shown.
@@ -190,7 +189,6 @@ private slots:
         }
         window_ = std::make_unique<Money>(platform_);
         QVERIFY(!window_->StartUp());
-        QVERIFY(platform_.ended);
         QVERIFY(!window_->isVisible());
         QCOMPARE(platform_.messageTexts(), messages);
         QCOMPARE(platform_.dialogsShown, dialogs);
@@ -276,7 +274,7 @@ private slots:
         window_->OpenSettingsFile();
 
         QCOMPARE(platform_.messageTexts(), messages);
-        QVERIFY(!platform_.ended);
+        QVERIFY(window_->isVisible());
         QCOMPARE(window_->cfgPath(), current);
         QCOMPARE(child<QLabel>(*window_, "SS")->text(), current);
         QCOMPARE(textOf(*window_, "Text9"), QStringLiteral("123"));

@@ -4,6 +4,7 @@
 #include "singleinstance.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -17,24 +18,38 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 Q_DECLARE_METATYPE(MessageIcon)
 
 namespace
 {
 
-// Runs answer on the modal widget of type T as soon as it is open.
-template <typename T> void whenOpen(std::function<void(T*)> answer)
+// Runs answer on the modal widget of type T as soon as it is open. When none
+// opens within a few seconds, whatever modal widget is open is closed so that
+// the call under test returns; the result then reads false and the test fails
+// on it.
+template <typename T> std::shared_ptr<bool> whenOpen(std::function<void(T*)> answer)
 {
+    auto answered = std::make_shared<bool>(false);
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+    const QDeadlineTimer deadline(5000);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, answered, deadline] {
         if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
+            *answered = true;
             answer(modal);
+        } else if (deadline.hasExpired()) {
+            poll->stop();
+            poll->deleteLater();
+            if (QWidget* other = QApplication::activeModalWidget()) {
+                other->close();
+            }
         }
     });
     poll->start(10);
+    return answered;
 }
 
 } // namespace
@@ -105,7 +120,7 @@ private slots:
         QString title, text;
         QMessageBox::Icon seenIcon{};
         qsizetype buttons = 0;
-        whenOpen<QMessageBox>([&](QMessageBox* box) {
+        const auto answered = whenOpen<QMessageBox>([&](QMessageBox* box) {
             title = box->windowTitle();
             text = box->text();
             seenIcon = box->icon();
@@ -113,6 +128,7 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         platform.showMessage(QStringLiteral("程序已经运行！"), QStringLiteral("凸 -_- 凸"), icon);
+        QVERIFY(*answered);
         QCOMPARE(title, QStringLiteral("凸 -_- 凸"));
         QCOMPARE(text, QStringLiteral("程序已经运行！"));
         QCOMPARE(seenIcon, shown);
@@ -129,25 +145,31 @@ private slots:
                                    dir_.path());
         QStringList filters;
         QString title, directory;
-        whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+        auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
             title = dialog->windowTitle();
             filters = dialog->nameFilters();
             directory = dialog->directory().absolutePath();
             dialog->reject();
         });
         QCOMPARE(platform.chooseFile(), std::nullopt);
+        QVERIFY(*answered);
         QCOMPARE(title, QStringLiteral("选择要打开的cfg文件！"));
         QCOMPARE(filters, QStringList{QStringLiteral("cfg文件(*.cfg)")});
         QCOMPARE(directory, QDir(dir_.path()).absolutePath());
 
-        whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+        bool typed = false;
+        answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
             // as a user types the name into the dialog
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(chosen);
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(chosen);
+                typed = true;
+            }
             static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its override
         });
-        QCOMPARE(platform.chooseFile(), std::optional(chosen));
+        const std::optional<QString> result = platform.chooseFile();
+        QVERIFY(*answered);
+        QVERIFY(typed);
+        QCOMPARE(result, std::optional(chosen));
     }
 };
 
