@@ -4,9 +4,44 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+constexpr const char* NoDesktop =
+    "kelmora: needs a desktop session (X11 or Wayland), and none could be reached\n";
+
+QtMessageHandler qtHandler = nullptr;
+
+// While the application is made, a fatal message can only mean that no
+// display could be used: say so in one line and end without a core dump.
+void startingHandler(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(NoDesktop, stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    if (qtHandler) {
+        qtHandler(type, context, text);
+    }
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs(NoDesktop, stderr);
+        return EXIT_FAILURE;
+    }
+#endif
+    qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtHandler);
     applyAppearance(app);
 
     QtPlatform platform;

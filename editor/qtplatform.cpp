@@ -1,12 +1,40 @@
 #include "qtplatform.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QCompleter>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QSettings>
 
-QtPlatform::QtPlatform(const QString& lockPath) : instance_(lockPath) {}
+QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
+{
+    return icon(info.isDir() ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
+}
+
+QString NameOnlyIconProvider::type(const QFileInfo& info) const
+{
+    if (!info.isFile()) {
+        return QFileIconProvider::type(info); // drives and folders: no reading
+    }
+    const QMimeType mime =
+        QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
+}
+
+QtPlatform::QtPlatform(const QString& lockPath) : instance_(lockPath)
+{
+    // Qt's file dialog stores its history, last folder and view in the user's
+    // settings when it is destroyed. The program keeps no settings and writes
+    // no file but the one the user opened, so those settings go to a place
+    // where no file can ever be made: a path below a device file.
+#ifdef Q_OS_UNIX
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    }
+#else
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("NUL:"));
+#endif
+}
 
 QtPlatform::~QtPlatform() = default;
 
@@ -38,30 +66,30 @@ QString QtPlatform::executableDirectory() const
 void QtPlatform::prepareOpenDialog(const QString& title, const QString& filterDescription,
                                    const QString& /*filterPattern*/, const QString& directory)
 {
-    // One dialog for the whole run, so that it remembers where it was.
-    dialog_ = std::make_unique<QFileDialog>(nullptr, title, directory);
-    dialog_->setFileMode(QFileDialog::ExistingFile);
-    dialog_->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog_->setNameFilter(filterDescription);
+    dialogTitle_ = title;
+    dialogFilter_ = filterDescription;
+    dialogDirectory_ = directory;
 }
 
 std::optional<QString> QtPlatform::chooseFile()
 {
-    if (!dialog_) {
+    if (dialogTitle_.isEmpty()) {
         return std::nullopt;
     }
-    if (QWidget* parent = parentForModal()) {
-        dialog_->move(parent->geometry().center() - dialog_->rect().center());
-    }
-    const bool accepted = dialog_->exec() == QDialog::Accepted;
-    // A file name typed quickly can leave the name completer's popup open: it
-    // is a window of its own, which hiding the dialog does not close, and it
-    // would go on taking the keyboard from the main window.
-    for (const QCompleter* completer : dialog_->findChildren<QCompleter*>()) {
-        completer->popup()->hide();
-    }
-    if (!accepted) {
+    // A dialog for this choice only: while it lives its file-system model
+    // watches every folder it has shown, and its name box takes the keyboard
+    // focus, so nothing of it is kept once the choice is made. Only the folder
+    // it was left in is remembered.
+    QFileDialog dialog(parentForModal(), dialogTitle_, dialogDirectory_);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setIconProvider(&iconProvider_);
+    dialog.setNameFilter(dialogFilter_);
+    if (dialog.exec() != QDialog::Accepted) {
+        dialogDirectory_ = dialog.directory().absolutePath();
         return std::nullopt;
     }
-    return dialog_->selectedFiles().value(0);
+    const QString chosen = dialog.selectedFiles().value(0);
+    dialogDirectory_ = QFileInfo(chosen).absolutePath();
+    return chosen;
 }

@@ -1,16 +1,25 @@
 // The desktop services as the program uses them: Qt's message boxes and file
-// dialog, and a per-user lock file.
+// dialog, and a per-user lock.
 #pragma once
 
 #include "platform.h"
 #include "singleinstance.h"
 
+#include <QFileIconProvider>
 #include <QPointer>
 
-#include <memory>
-
-class QFileDialog;
 class QWidget;
+
+// Icons and type names decided from a file's name alone. Qt's own provider
+// may read a file to guess its type, and reading a special file (a pipe, a
+// device under /proc) can block the listing for good.
+class NameOnlyIconProvider : public QFileIconProvider
+{
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override;
+    QString type(const QFileInfo& info) const override;
+};
 
 class QtPlatform : public Platform
 {
@@ -18,7 +27,7 @@ public:
     explicit QtPlatform(const QString& lockPath = SingleInstance::defaultLockPath());
     ~QtPlatform() override;
 
-    // Message boxes and the dialog are centred on this window once it is shown.
+    // Message boxes and the dialog belong to this window once it is shown.
     void setWindow(QWidget* window) { window_ = window; }
 
     void showMessage(const QString& text, const QString& title, MessageIcon icon) override;
@@ -33,5 +42,8 @@ private:
 
     SingleInstance instance_;
     QPointer<QWidget> window_;
-    std::unique_ptr<QFileDialog> dialog_;
+    NameOnlyIconProvider iconProvider_;
+    QString dialogTitle_;
+    QString dialogFilter_;
+    QString dialogDirectory_; // where the dialog opens: where the user last left it
 };

@@ -12,12 +12,16 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 #include <memory>
 
 Q_DECLARE_METATYPE(MessageIcon)
@@ -50,6 +54,22 @@ template <typename T> std::shared_ptr<bool> whenOpen(std::function<void(T*)> ans
     });
     poll->start(10);
     return answered;
+}
+
+// How many inotify instances the process holds (each file-system watcher has
+// one), or -1 where that cannot be told.
+int inotifyInstances()
+{
+#ifdef Q_OS_LINUX
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        count += fd.symLinkTarget().endsWith(QLatin1String("inotify")) ? 1 : 0;
+    }
+    return count;
+#else
+    return -1;
+#endif
 }
 
 } // namespace
@@ -137,8 +157,10 @@ private slots:
 
     void openDialog()
     {
-        const QString chosen = dir_.filePath(QStringLiteral("game.cfg"));
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("game")));
+        const QString chosen = dir_.filePath(QStringLiteral("game/game.cfg"));
         QVERIFY(QFile(chosen).open(QIODevice::WriteOnly));
+        const int watchesBefore = inotifyInstances();
         QtPlatform platform(lockPath());
         platform.prepareOpenDialog(QStringLiteral("选择要打开的cfg文件！"),
                                    QStringLiteral("cfg文件(*.cfg)"), QStringLiteral("*.cfg"),
@@ -170,6 +192,61 @@ private slots:
         QVERIFY(*answered);
         QVERIFY(typed);
         QCOMPARE(result, std::optional(chosen));
+
+        // Nothing of the dialog outlives the choice: no window, no watches on
+        // the folders it showed.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            QVERIFY2(!qobject_cast<QFileDialog*>(w), "a file dialog is still alive");
+        }
+        if (watchesBefore >= 0) {
+            QCOMPARE(inotifyInstances(), watchesBefore);
+        }
+
+        // nor any settings of the dialog's on disk
+        const QSettings dialogSettings(QSettings::UserScope, QStringLiteral("QtProject"));
+        QVERIFY2(!QFileInfo::exists(dialogSettings.fileName()),
+                 qPrintable(dialogSettings.fileName()));
+
+        // The next dialog opens where the user left the last one.
+        answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+            directory = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        QCOMPARE(platform.chooseFile(), std::nullopt);
+        QVERIFY(*answered);
+        QCOMPARE(directory, QFileInfo(chosen).absolutePath());
+    }
+
+    // Listing a folder never reads a file: a pipe without a writer, which
+    // blocks whoever opens it, gets its icon and type from its name.
+    void dialogIconsComeFromNamesOnly()
+    {
+#ifdef Q_OS_UNIX
+        const QString fifo = dir_.filePath(QStringLiteral("pipe.cfg"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QtPlatform platform(lockPath());
+        platform.prepareOpenDialog(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"),
+                                   QStringLiteral("*.cfg"), dir_.path());
+        bool named = false;
+        QString type;
+        const auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+            const QAbstractFileIconProvider* provider = dialog->iconProvider();
+            named = dynamic_cast<const NameOnlyIconProvider*>(provider) != nullptr;
+            if (named) {
+                const QFileInfo info(fifo);
+                named = !provider->icon(info).isNull();
+                type = provider->type(info);
+            }
+            dialog->reject();
+        });
+        QCOMPARE(platform.chooseFile(), std::nullopt);
+        QVERIFY(*answered);
+        QVERIFY(named);
+        QVERIFY(!type.isEmpty());
+        QFile::remove(fifo);
+#else
+        QSKIP("named pipes are a Unix matter");
+#endif
     }
 };
 
