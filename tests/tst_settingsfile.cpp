@@ -1,0 +1,343 @@
+// Reading and saving the settings file against what an unlucky or hostile
+// user can put in its place. Every call that could hang or end its process
+// runs in fileprobe, waited on with a deadline.
+#include "settingsfile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr int ProbeDeadlineMs = 20000;
+
+// length bytes of which no two neighbours are alike, different for each seed
+QByteArray pattern(qsizetype length, int seed)
+{
+    QByteArray bytes(length, Qt::Uninitialized);
+    for (qsizetype i = 0; i < length; ++i) {
+        bytes[i] = static_cast<char>(seed + 7 * i);
+    }
+    return bytes;
+}
+
+bool putFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::span<const std::uint8_t> asSpan(const QByteArray& bytes)
+{
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()),
+            static_cast<std::size_t>(bytes.size())};
+}
+
+bool makeFifo(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0;
+}
+
+// A Unix socket's file stays after the socket is closed.
+bool makeSocket(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(name.size()) >= sizeof(address.sun_path)) {
+        return false;
+    }
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+struct stat statusOf(const QString& path)
+{
+    struct stat status {
+    };
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+struct ProbeRun {
+    bool finished = false;
+    bool crashed = false;
+    QByteArray out;
+};
+
+ProbeRun runProbe(const QStringList& arguments)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(FILEPROBE_PATH), arguments);
+    ProbeRun run;
+    run.finished = probe.waitForFinished(ProbeDeadlineMs);
+    if (!run.finished) {
+        probe.kill();
+        probe.waitForFinished();
+        return run;
+    }
+    run.crashed = probe.exitStatus() == QProcess::CrashExit;
+    run.out = probe.readAllStandardOutput().trimmed();
+    return run;
+}
+
+} // namespace
+
+static_assert(std::is_convertible_v<SettingsBytes&, std::span<std::uint8_t>>);
+static_assert(std::is_convertible_v<const SettingsBytes&, std::span<const std::uint8_t>>);
+static_assert(!std::is_copy_constructible_v<SettingsBytes>);
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString at(const QString& name) const { return dir_.filePath(name); }
+
+private slots:
+    void readTakesOnlyRegularFilesOfEnoughLength_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("limit"); // empty: what availableMemory() says
+        QTest::addColumn<QByteArray>("expected");
+
+        QVERIFY(makeFifo(at("fifo")));
+        QVERIFY(makeSocket(at("socket")));
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("directory")));
+        QVERIFY(QFile::link(at("nowhere"), at("dangling")));
+        QVERIFY(putFile(at("empty"), {}));
+        for (const int length : {49, 50, 53, 64}) {
+            QVERIFY(putFile(at(QString::number(length)), pattern(length, length)));
+        }
+        QVERIFY(QFile::link(at("53"), at("link-to-53")));
+
+        const QByteArray ok = "bytes";
+        QTest::newRow("fifo without writer") << at("fifo") << "" << QByteArray("Unreadable");
+        QTest::newRow("unix socket") << at("socket") << "" << QByteArray("Unreadable");
+        QTest::newRow("/dev/zero") << "/dev/zero"
+                                   << "" << QByteArray("Unreadable");
+        QTest::newRow("directory") << at("directory") << "" << QByteArray("Unreadable");
+        QTest::newRow("dangling symlink") << at("dangling") << "" << QByteArray("Unreadable");
+        QTest::newRow("missing") << at("nowhere") << "" << QByteArray("Unreadable");
+        QTest::newRow("empty") << at("empty") << "" << QByteArray("TooShort");
+        QTest::newRow("49 bytes") << at("49") << "" << QByteArray("TooShort");
+        QTest::newRow("50 bytes") << at("50") << "" << ok;
+        QTest::newRow("53 bytes") << at("53") << "" << ok;
+        QTest::newRow("64 bytes") << at("64") << "" << ok;
+        QTest::newRow("symlink to 53 bytes") << at("link-to-53") << "" << ok;
+        QTest::newRow("64 bytes, memory for 63") << at("64") << "63" << QByteArray("Unreadable");
+        QTest::newRow("64 bytes, memory for 64") << at("64") << "64" << ok;
+        QTest::newRow("short before too large") << at("49") << "10" << QByteArray("TooShort");
+    }
+
+    void readTakesOnlyRegularFilesOfEnoughLength()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, limit);
+        QFETCH(QByteArray, expected);
+
+        QStringList arguments{QStringLiteral("read"), path, QStringLiteral("50")};
+        if (!limit.isEmpty()) {
+            arguments << limit;
+        }
+        const ProbeRun run = runProbe(arguments);
+        QVERIFY2(run.finished, "the read hung");
+        QVERIFY(!run.crashed);
+        if (expected == "bytes") {
+            expected += ' ' + contents(path).toHex();
+        }
+        QCOMPARE(run.out, expected);
+    }
+
+    void fileLargerThanMemoryIsRefused()
+    {
+        const std::optional<std::uint64_t> available = availableMemory();
+        QVERIFY(available.has_value());
+        QVERIFY(*available > 0);
+
+        // sparse: no disk and no memory behind it
+        const auto length = std::max<std::uint64_t>(std::uint64_t{64} << 30, 2 * *available);
+        QFile huge(at("huge"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        if (!huge.resize(static_cast<qint64>(length))) {
+            QSKIP("the temporary directory takes no file this large");
+        }
+        huge.close();
+
+        const ProbeRun run = runProbe({QStringLiteral("read"), at("huge"), QStringLiteral("50")});
+        QVERIFY2(run.finished, "the read went through the whole file");
+        QCOMPARE(run.out, QByteArray("Unreadable"));
+        QFile::remove(at("huge"));
+    }
+
+    // A kernel file says it holds a page but gives a few bytes: to the read it
+    // is a file that was cut after it was opened.
+    void fileEndingBeforeItsLengthIsRefused()
+    {
+        const QString path = QStringLiteral("/sys/devices/system/cpu/online");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.readAll().size() >= QFileInfo(path).size()) {
+            QSKIP("no kernel file shorter than its length here");
+        }
+        const ReadResult read = readSettingsFile(path, 1, std::nullopt);
+        QVERIFY(!read);
+        QCOMPARE(read.refusal(), ReadRefusal::Unreadable);
+    }
+
+    void readBytesMoveWithoutCopy()
+    {
+        QVERIFY(putFile(at("moved"), pattern(53, 1)));
+        ReadResult read = readSettingsFile(at("moved"), 50, availableMemory());
+        QVERIFY(read);
+        const std::uint8_t* buffer = read.bytes().data();
+        SettingsBytes bytes = read.takeBytes();
+        QCOMPARE(bytes.data(), buffer);
+        QVERIFY(read.bytes().empty());
+
+        SettingsBytes kept = std::move(bytes);
+        QCOMPARE(kept.data(), buffer);
+        QVERIFY(bytes.empty());
+        const std::span<const std::uint8_t> view = kept.span();
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(view.data()),
+                            static_cast<qsizetype>(view.size())),
+                 pattern(53, 1));
+    }
+
+    void saveGoesOverTheSameFileInPlace_data()
+    {
+        QTest::addColumn<int>("before"); // -1: the file was deleted
+        QTest::addColumn<int>("written");
+
+        QTest::newRow("same length") << 64 << 64;
+        QTest::newRow("grew: tail kept") << 80 << 53;
+        QTest::newRow("shrank: length back") << 20 << 53;
+        QTest::newRow("deleted: created again") << -1 << 53;
+    }
+
+    void saveGoesOverTheSameFileInPlace()
+    {
+        QFETCH(int, before);
+        QFETCH(int, written);
+
+        const QString path = at(QStringLiteral("save-%1-%2").arg(before).arg(written));
+        const QString link = path + QStringLiteral(".link");
+        const QByteArray old = before < 0 ? QByteArray() : pattern(before, 3);
+        const QByteArray now = pattern(written, 100);
+        if (before >= 0) {
+            QVERIFY(putFile(path, old));
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
+            QVERIFY(::link(QFile::encodeName(path).constData(),
+                           QFile::encodeName(link).constData()) == 0);
+        }
+        const struct stat was = statusOf(path);
+
+        QVERIFY(writeSettingsFile(path, asSpan(now)));
+
+        const QByteArray expected = now + old.mid(written);
+        QCOMPARE(contents(path), expected);
+        const struct stat is = statusOf(path);
+        QVERIFY(S_ISREG(is.st_mode));
+        if (before >= 0) {
+            QCOMPARE(is.st_ino, was.st_ino);
+            QCOMPARE(is.st_mode & 07777, mode_t{0640});
+            QCOMPARE(is.st_nlink, nlink_t{2});
+            QCOMPARE(contents(link), expected);
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            QCOMPARE(is.st_mode & 07777, mode_t(0666 & ~mask));
+        }
+    }
+
+    void saveLeavesAnythingButARegularFileAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("fifo in its place") << "fifo-in-place";
+        QTest::newRow("unix socket in its place") << "socket-in-place";
+        QTest::newRow("directory in its place") << "directory-in-place";
+    }
+
+    void saveLeavesAnythingButARegularFileAlone()
+    {
+        QFETCH(QString, name);
+
+        // the file was read, then replaced before the save
+        const QString path = at(name);
+        QVERIFY(putFile(path, pattern(64, 0)));
+        QVERIFY(QFile::remove(path));
+        if (name.startsWith(QLatin1String("fifo"))) {
+            QVERIFY(makeFifo(path));
+        } else if (name.startsWith(QLatin1String("socket"))) {
+            QVERIFY(makeSocket(path));
+        } else {
+            QVERIFY(QDir(dir_.path()).mkdir(name));
+        }
+        const struct stat was = statusOf(path);
+
+        const ProbeRun run = runProbe({QStringLiteral("write"), path, pattern(64, 9).toHex()});
+        QVERIFY2(run.finished, "the save hung");
+        QCOMPARE(run.out, QByteArray("failed"));
+
+        const struct stat is = statusOf(path);
+        QCOMPARE(is.st_ino, was.st_ino);
+        QCOMPARE(is.st_mode, was.st_mode);
+        QCOMPARE(is.st_size, was.st_size);
+    }
+
+    void saveOverWriteLimit_data()
+    {
+        QTest::addColumn<bool>("ignored");
+
+        QTest::newRow("signal ignored: the save fails") << true;
+        QTest::newRow("signal at its default: the program dies") << false;
+    }
+
+    void saveOverWriteLimit()
+    {
+        QFETCH(bool, ignored);
+
+        const QString path = at(QStringLiteral("limited-%1").arg(ignored));
+        const QByteArray old = pattern(64, 5);
+        const QByteArray now = pattern(64, 50);
+        QVERIFY(putFile(path, old));
+
+        const ProbeRun run =
+            runProbe({QStringLiteral("limit"), path, now.toHex(), QStringLiteral("32"),
+                      ignored ? QStringLiteral("ignore") : QStringLiteral("default")});
+        QVERIFY2(run.finished, "the save hung");
+        if (ignored) {
+            QVERIFY(!run.crashed);
+            QCOMPARE(run.out, QByteArray("failed"));
+        } else {
+            QVERIFY(run.crashed);
+        }
+        // the bytes below the limit were written, those past it are untouched
+        QCOMPARE(contents(path), now.left(32) + old.mid(32));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
