@@ -1,6 +1,7 @@
 #include "appearance.h"
 #include "money.h"
 #include "qtplatform.h"
+#include "settingsfile.h"
 
 #include <QApplication>
 
@@ -39,6 +40,10 @@ int main(int argc, char* argv[])
         return EXIT_FAILURE;
     }
 #endif
+    // A write beyond the user's file size limit fails the save instead of
+    // ending the program.
+    ignoreWriteLimitSignal();
+
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(qtHandler);

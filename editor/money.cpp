@@ -12,8 +12,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <new>
-
 using kelmora::settings::Field;
 
 Money::Money(Platform& platform, QWidget* parent)
@@ -112,36 +110,17 @@ void Money::OpenSettingsFile()
     };
 
     // Read access only: opening never creates or changes a file.
-    QFile file(*chosen);
-    if (!file.open(QIODevice::ReadOnly)) {
-        refuse(texts::Unreadable);
-        return;
-    }
-    const qint64 length = file.size();
-    if (length < static_cast<qint64>(kelmora::settings::MinFileLength)) {
-        file.close();
-        refuse(texts::TooShort);
-        return;
-    }
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(length));
-    } catch (const std::bad_alloc&) {
-        file.close();
-        refuse(texts::Unreadable);
-        return;
-    }
-    const qint64 read = file.read(reinterpret_cast<char*>(bytes.data()), length);
-    file.close();
-    if (read != length) {
-        refuse(texts::Unreadable);
+    ReadResult read =
+        readSettingsFile(*chosen, kelmora::settings::MinFileLength, availableMemory());
+    if (!read) {
+        refuse(read.refusal() == ReadRefusal::TooShort ? texts::TooShort : texts::Unreadable);
         return;
     }
 
-    CfgBytes = std::move(bytes);
+    CfgBytes = read.takeBytes();
     CfgPath = *chosen;
     showPath();
-    kelmora::settings::ShowFields(CfgBytes, *this);
+    kelmora::settings::ShowFields(CfgBytes.span(), *this);
 }
 
 void Money::showPath()
@@ -159,37 +138,30 @@ void Money::showPath()
 
 void Money::SaveSettingsFile()
 {
-    const kelmora::settings::StoreResult stored = kelmora::settings::StoreFields(CfgBytes, *this);
+    const kelmora::settings::StoreResult stored =
+        kelmora::settings::StoreFields(CfgBytes.span(), *this);
     if (!stored.stored()) {
-        platform_.showMessage(texts::OutOfRange, texts::OutOfRangeTitle, MessageIcon::None);
+        showSaveFailed(texts::OutOfRange, texts::OutOfRangeTitle);
         NumberBox* box = widgetOf(stored.failedRow->field).number;
         box->setFocus();
         box->selectAll();
         return;
     }
-    if (!writeFile()) {
-        platform_.showMessage(texts::SaveFailed, texts::SaveFailedTitle, MessageIcon::None);
+    // Written over the file in place from its first byte, without truncating
+    // it, and on the disk before the notice says so.
+    if (!writeSettingsFile(CfgPath, CfgBytes.span())) {
+        showSaveFailed(texts::SaveFailed, texts::SaveFailedTitle);
         return;
     }
     ui->Label1->setText(texts::SavedNotice);
     Timer1.start(); // a save while the notice shows starts the 3 s anew
 }
 
-// Writes CfgBytes over the file from its first byte, without truncating it: a
-// file that grew keeps its tail, one that shrank gets its length back, a
-// deleted one is created again.
-bool Money::writeFile() const
+// A failed save never leaves the notice of an earlier one showing.
+void Money::showSaveFailed(const QString& text, const QString& title)
 {
-    QFile file(CfgPath);
-    if (!file.open(QIODevice::ReadWrite)) {
-        return false;
-    }
-    const auto length = static_cast<qint64>(CfgBytes.size());
-    const bool written =
-        file.write(reinterpret_cast<const char*>(CfgBytes.data()), length) == length &&
-        file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    RestoreNotice();
+    platform_.showMessage(text, title, MessageIcon::None);
 }
 
 void Money::RestoreNotice()

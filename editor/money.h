@@ -19,6 +19,7 @@
 
 #include "fieldtable.h"
 #include "platform.h"
+#include "settingsfile.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -27,7 +28,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 namespace Ui
 {
@@ -50,7 +50,7 @@ public:
     void showCentred();
 
     const QString& cfgPath() const { return CfgPath; }
-    std::span<const std::uint8_t> cfgBytes() const { return CfgBytes; }
+    std::span<const std::uint8_t> cfgBytes() const { return CfgBytes.span(); }
     QTimer& timer() { return Timer1; }
 
     void OpenSettingsFile();
@@ -62,7 +62,7 @@ private:
 
     void endStartUp();
     void showPath();
-    bool writeFile() const;
+    void showSaveFailed(const QString& text, const QString& title);
 
     // The control that shows each field, by field; null for the carried one.
     struct FieldWidget {
@@ -85,6 +85,6 @@ private:
     QTimer Timer1;
 
     QString CfgPath;
-    std::vector<std::uint8_t> CfgBytes;
+    SettingsBytes CfgBytes;
     bool ended_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -40,6 +43,19 @@ QByteArray settingsFile(int length = 64)
     set(32, 200), set(36, 100), set(40, 50);
     set(44, 1), set(48, 0), set(52, 1);
     return b;
+}
+
+// Lengths in the tables that stand for special files instead.
+constexpr int Fifo = -2;
+constexpr int DanglingLink = -3;
+
+void makeSpecial(int kind, const QString& path)
+{
+    if (kind == Fifo) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == DanglingLink) {
+        QVERIFY(QFile::link(path + QStringLiteral(".gone"), path));
+    }
 }
 
 QByteArray readAll(const QString& path)
@@ -92,7 +108,10 @@ class TestMoney : public QObject
     ScriptedPlatform platform_;
     std::unique_ptr<Money> window_;
 
-    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const
+    {
+        return QDir::isAbsolutePath(name) ? name : dir_.filePath(name);
+    }
 
     QString fileWith(const QByteArray& bytes, const QString& name = QStringLiteral("game.cfg"))
     {
@@ -168,6 +187,15 @@ private slots:
             << 1;
         QTest::newRow("a directory")
             << false << "." << -1 << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
+        // special files are refused at once instead of blocking the window
+        QTest::newRow("named pipe")
+            << false << "pipe.cfg" << Fifo
+            << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
+        QTest::newRow("dangling link")
+            << false << "link.cfg" << DanglingLink
+            << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
+        QTest::newRow("device") << false << "/dev/zero" << -1
+                                << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
     }
     void startUpEnds()
     {
@@ -179,6 +207,8 @@ private slots:
 
         if (fileLength >= 0) {
             fileWith(settingsFile(64).left(fileLength));
+        } else {
+            makeSpecial(fileLength, path(choice));
         }
         platform_ = ScriptedPlatform{};
         platform_.otherCopy = otherCopy;
@@ -199,7 +229,7 @@ private slots:
             QCOMPARE(last.icon, otherCopy ? MessageIcon::Information : MessageIcon::None);
         }
         QVERIFY(window_->cfgBytes().empty());
-        if (fileLength < 0 && choice != QLatin1String(".")) {
+        if (fileLength == -1 && choice != QLatin1String(".") && !choice.startsWith('/')) {
             QVERIFY(!QFile::exists(path(choice))); // opening creates no file
         }
     }
@@ -256,6 +286,9 @@ private slots:
         QTest::newRow("cancel") << "-" << -1 << QStringList{};
         QTest::newRow("too short") << "short.cfg" << 20 << QStringList{texts::TooShort};
         QTest::newRow("missing") << "gone.cfg" << -1 << QStringList{texts::Unreadable};
+        QTest::newRow("named pipe") << "pipe.cfg" << Fifo << QStringList{texts::Unreadable};
+        QTest::newRow("dangling link")
+            << "link.cfg" << DanglingLink << QStringList{texts::Unreadable};
     }
     void laterOpenKeepsCurrentFile()
     {
@@ -267,6 +300,8 @@ private slots:
         type(*window_, "Text9", "123");
         if (fileLength >= 0) {
             fileWith(settingsFile().left(fileLength), choice);
+        } else {
+            makeSpecial(fileLength, path(choice));
         }
         platform_.messages.clear();
         platform_.choices = {choice == QLatin1String("-") ? std::nullopt
@@ -278,7 +313,7 @@ private slots:
         QCOMPARE(window_->cfgPath(), current);
         QCOMPARE(child<QLabel>(*window_, "SS")->text(), current);
         QCOMPARE(textOf(*window_, "Text9"), QStringLiteral("123"));
-        QCOMPARE(QFile::exists(path(choice)), fileLength >= 0);
+        QCOMPARE(QFileInfo(path(choice)).isFile(), fileLength >= 0);
 
         window_->SaveSettingsFile(); // still goes to the current file
         QCOMPARE(static_cast<unsigned char>(readAll(current)[32]), 123);
@@ -515,15 +550,42 @@ private slots:
         QVERIFY(timer.remainingTime() > 2900);
     }
 
-    void failedSaveLeavesShowingNotice()
+    // A save that fails right after a good one never leaves "saved" showing:
+    // the resting notice is back, and the timer stopped, before the box.
+    void failedSaveRestoresRestingNotice_data()
     {
+        QTest::addColumn<bool>("outOfRange"); // else the file cannot be written
+        QTest::addColumn<QString>("message");
+        QTest::newRow("value out of range") << true << texts::OutOfRange;
+        QTest::newRow("write fails") << false << texts::SaveFailed;
+    }
+    void failedSaveRestoresRestingNotice()
+    {
+        QFETCH(bool, outOfRange);
+        QFETCH(QString, message);
         const QString p = fileWith(settingsFile());
         QVERIFY(start({p}));
         window_->SaveSettingsFile();
-        type(*window_, "Text3", "-5");
-        window_->SaveSettingsFile();
         QCOMPARE(notice(*window_), texts::SavedNotice);
-        QVERIFY(window_->timer().isActive());
+        if (outOfRange) {
+            type(*window_, "Text3", "-5");
+        } else {
+            QVERIFY(QFile::remove(p));
+            QVERIFY(QDir().mkdir(p)); // a folder in the file's place
+        }
+        QString noticeDuringBox;
+        bool timerDuringBox = true;
+        platform_.messages.clear();
+        platform_.whileMessageOpen = [&](const ScriptedPlatform::Message&) {
+            noticeDuringBox = notice(*window_);
+            timerDuringBox = window_->timer().isActive();
+        };
+        window_->SaveSettingsFile();
+        QCOMPARE(platform_.messageTexts(), QStringList{message});
+        QCOMPARE(noticeDuringBox, texts::RestingNotice);
+        QVERIFY(!timerDuringBox);
+        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QVERIFY(!window_->timer().isActive());
     }
 
     // Closing the window asks nothing and saves nothing.
