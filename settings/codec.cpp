@@ -1,10 +1,18 @@
 #include "codec.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "numberreader.h"
+
+#if defined(KELMORA_NUMBERS_VIA_FROM_CHARS)
+#include <charconv>
 #include <system_error>
+#else
+#include <locale>
+#include <sstream>
+#endif
 
 namespace kelmora::settings
 {
@@ -120,6 +128,36 @@ std::int64_t saturatedExponent(const std::string& exponent)
     return negative ? -value : value;
 }
 
+// The double nearest to a literal of digits, at most one period and an
+// optional exponent (never a sign); empty when that lies beyond the range of
+// a double, either way.
+std::optional<double> parseLiteral(const std::string& literal)
+{
+    double value = 0.0;
+#if defined(KELMORA_NUMBERS_VIA_FROM_CHARS)
+    const auto [end, error] =
+        std::from_chars(literal.data(), literal.data() + literal.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        return std::nullopt;
+    }
+    if (error != std::errc{} || end != literal.data() + literal.size()) {
+        return 0.0; // cannot happen for a scanned literal; read as no number
+    }
+#else
+    // The classic locale reads a period as the decimal point whatever the
+    // user's locale says. A literal beyond the range sets failbit, whatever
+    // value the library then stores (the largest double, infinity, 0 or a
+    // subnormal); the caller tells too large from too small by the exponent.
+    std::istringstream stream(literal);
+    stream.imbue(std::locale::classic());
+    stream >> value;
+    if (stream.fail()) {
+        return std::nullopt;
+    }
+#endif
+    return value;
+}
+
 } // namespace
 
 std::optional<std::int32_t> ComposeValue(std::int32_t low, std::int32_t middle, std::int32_t high)
@@ -175,10 +213,8 @@ std::optional<std::int32_t> ReadNumber(std::string_view text)
         literal += 'e';
         literal += number.exponent;
     }
-    double magnitude = 0.0;
-    const auto [end, error] =
-        std::from_chars(literal.data(), literal.data() + literal.size(), magnitude);
-    if (error == std::errc::result_out_of_range) {
+    const std::optional<double> parsed = parseLiteral(literal);
+    if (!parsed) {
         // Either beyond the largest double or below the smallest: the first
         // cannot be a 32-bit number, the second rounds to 0.
         const std::int64_t scale =
@@ -188,9 +224,7 @@ std::optional<std::int32_t> ReadNumber(std::string_view text)
         }
         return 0;
     }
-    if (error != std::errc{} || end != literal.data() + literal.size()) {
-        return 0; // cannot happen for a scanned literal; read as no number
-    }
+    const double magnitude = *parsed;
     // The default rounding mode takes halves to the even neighbour.
     const double whole = std::nearbyint(number.negative ? -magnitude : magnitude);
     if (!(whole >= static_cast<double>(Int32Min) && whole <= static_cast<double>(Int32Max))) {

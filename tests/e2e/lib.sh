@@ -6,6 +6,22 @@
 # start_x. Every process started here is recorded in the file PIDFILE
 # (default $WORK/pids) and ended by stop_started.
 
+# Exit status that tells CTest the test was skipped.
+SKIPPED=77
+
+# require_tools <program...> — exits with SKIPPED, naming what is missing,
+# when one of the programs cannot be found.
+require_tools() {
+    local tool missing=()
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+    if ((${#missing[@]})); then
+        echo "e2e: skipped, missing: ${missing[*]}" >&2
+        exit "$SKIPPED"
+    fi
+}
+
 # wait_for <seconds> <command...>
 # Runs the command every 0.1 s until it succeeds; its output from the
 # successful run is left in WAIT_OUT. Fails with a message after <seconds>.

@@ -5,8 +5,9 @@
 #
 #   bash tests/e2e/run.sh path/to/kelmora
 #
-# Needs Xvfb, xdotool, python3 and procps. Works from any directory, as root
-# or not, with or without DISPLAY; leaves nothing running or on disk.
+# Needs Xvfb, xdotool, xwininfo, python3 and procps; exits with 77 (skipped)
+# when one of them is missing. Works from any directory, as root or not, with
+# or without DISPLAY; leaves nothing running or on disk.
 set -euo pipefail
 
 if (($# != 1)); then
@@ -18,12 +19,7 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 
-for tool in Xvfb xdotool python3 ps; do
-    command -v "$tool" >/dev/null || {
-        echo "e2e: $tool is missing" >&2
-        exit 2
-    }
-done
+require_tools Xvfb xdotool xwininfo python3 ps timeout
 
 export LC_ALL=C.UTF-8
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-e2e.XXXXXX")
