@@ -1,54 +1,191 @@
 #include "singleinstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
+#if defined(Q_OS_UNIX)
 #include <cerrno>
-#include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <qt_windows.h>
+#endif
 
 namespace
 {
 
-bool processGone(qint64 pid)
+const QString lockName = QStringLiteral("kelmora.lock");
+
+#if defined(Q_OS_UNIX)
+
+enum class Folder { MustExist, MakeIfMissing };
+
+// True when dir is a folder only this user can reach: a real directory, not a
+// symbolic link, owned by us, with no rights for group or others. A folder of
+// our own is made 0700 when missing and has wider rights taken back; the
+// runtime directory is only checked, never changed.
+bool privateFolder(const QString& dir, Folder kind)
 {
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    const QByteArray name = QFile::encodeName(dir);
+    if (kind == Folder::MakeIfMissing && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {
+    };
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    if (ok && (st.st_mode & 077) != 0) {
+        ok = kind == Folder::MakeIfMissing && ::fchmod(fd, 0700) == 0;
+    }
+    ::close(fd);
+    return ok;
 }
+
+#endif
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& lockPath) : lock_(lockPath)
+SingleInstance::SingleInstance(const QString& lockPath) : path_(lockPath) {}
+
+SingleInstance::~SingleInstance()
 {
-    // Only a dead holder makes the lock stale, never its age.
-    lock_.setStaleLockTime(0);
+    if (handle_ == -1) {
+        return;
+    }
+#if defined(Q_OS_UNIX)
+    ::close(static_cast<int>(handle_)); // drops the lock
+#elif defined(Q_OS_WIN)
+    const HANDLE file = reinterpret_cast<HANDLE>(handle_);
+    OVERLAPPED overlapped{};
+    ::UnlockFileEx(file, 0, 1, 0, &overlapped);
+    ::CloseHandle(file);
+#endif
 }
 
 bool SingleInstance::acquire()
 {
-    if (lock_.tryLock(0)) {
+    if (handle_ != -1) {
         return true;
     }
-    if (lock_.error() != QLockFile::LockFailedError) {
-        // No lock file can be made here at all (no runtime directory, no
-        // rights): that tells nothing about another copy, and refusing to run
-        // would leave the user without the program.
+    // Every way of failing other than "another process holds the lock" says
+    // nothing about another copy, and refusing to run would leave the user
+    // without the program: those return true without a lock.
+#if defined(Q_OS_UNIX)
+    const QByteArray name = QFile::encodeName(path_);
+    // Never through a symbolic link, never handed on to a child process, and
+    // a FIFO put in its place must not hold up the open. Nothing is ever
+    // written, so a file-size limit cannot hurt either.
+    const int flags = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(name.constData(), O_RDWR | flags, 0600);
+    if (fd < 0 && errno == EACCES) {
+        // A file left read-only still takes a lock (except on some network
+        // file systems, which want it open for writing).
+        fd = ::open(name.constData(), O_RDONLY | flags, 0600);
+    }
+    if (fd < 0) {
         return true;
     }
-    qint64 pid = 0;
-    QString host;
-    QString app;
-    if (lock_.getLockInfo(&pid, &host, &app) && processGone(pid) && lock_.removeStaleLockFile()) {
-        return lock_.tryLock(0);
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return true;
     }
-    return false;
+    // flock belongs to the open file, not to the process: a second open in
+    // the same process is refused too, and closing any other descriptor of
+    // the file does not drop it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error != EWOULDBLOCK;
+    }
+    handle_ = fd;
+    return true;
+#elif defined(Q_OS_WIN)
+    if (path_.isEmpty()) {
+        return true;
+    }
+    const std::wstring name = QDir::toNativeSeparators(path_).toStdWString();
+    // A reparse point (symbolic link, junction) is opened as itself, not
+    // followed, and then refused below. The handle is not inherited.
+    const HANDLE file =
+        ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        ::CloseHandle(file);
+        return true;
+    }
+    OVERLAPPED overlapped{};
+    if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                      &overlapped)) {
+        const DWORD error = ::GetLastError();
+        ::CloseHandle(file);
+        return error != ERROR_LOCK_VIOLATION;
+    }
+    handle_ = reinterpret_cast<qintptr>(file);
+    return true;
+#else
+    return true;
+#endif
 }
 
 QString SingleInstance::defaultLockPath()
 {
-    // The runtime directory is private to the user, so another user's copy
-    // never blocks this one.
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) {
-        dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+#if defined(Q_OS_MACOS)
+    // The runtime location here is Application Support, which all programs of
+    // the user share: the lock goes into a folder of our own inside it, and
+    // else into one in the user's caches.
+    for (const auto location :
+         {QStandardPaths::RuntimeLocation, QStandardPaths::GenericCacheLocation}) {
+        const QString base = QStandardPaths::writableLocation(location);
+        const QString dir = QDir(base).filePath(QStringLiteral("Kelmora"));
+        if (!base.isEmpty() && QDir().mkpath(base) && privateFolder(dir, Folder::MakeIfMissing)) {
+            return QDir(dir).filePath(lockName);
+        }
     }
-    return QDir(dir).filePath(QStringLiteral("kelmora.lock"));
+    return {};
+#elif defined(Q_OS_UNIX)
+    // The runtime directory ($XDG_RUNTIME_DIR, or Qt's own runtime-<user>
+    // folder in the temp folder) is checked by Qt to be ours with mode 0700;
+    // we check it again, without following a symbolic link. When there is
+    // none that passes (unset, and the temp folder's one taken by another
+    // user), the lock goes to a 0700 folder of our own in the user's cache
+    // folder: inside the home, where no other user can plant anything. The
+    // shared temp folder itself is never used.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty() && privateFolder(runtime, Folder::MustExist)) {
+        return QDir(runtime).filePath(lockName);
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString dir = QDir(cache).filePath(QStringLiteral("kelmora"));
+    if (!cache.isEmpty() && QDir().mkpath(cache) && privateFolder(dir, Folder::MakeIfMissing)) {
+        return QDir(dir).filePath(lockName);
+    }
+    return {};
+#else
+    // The runtime location on Windows is the home folder itself: the lock
+    // goes into a folder of our own in the user's local application data,
+    // which the system keeps private to the user.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) {
+        return {};
+    }
+    const QString dir = QDir(base).filePath(QStringLiteral("Kelmora"));
+    if (!QDir().mkpath(dir)) {
+        return {};
+    }
+    return QDir(dir).filePath(lockName);
+#endif
 }

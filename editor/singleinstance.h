@@ -1,22 +1,35 @@
-// Tells whether another copy of the program already runs for this user, by a
-// lock file that the running copy holds for its whole life.
+// Tells whether another copy of the program already runs for this user, by an
+// advisory lock on a per-user file that the running copy holds for its whole
+// life. The operating system drops the lock when the process ends, however it
+// ends, so the file itself carries nothing: it is never written, never
+// removed, and whatever a crash left in it does not matter.
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
 class SingleInstance
 {
 public:
     explicit SingleInstance(const QString& lockPath);
+    ~SingleInstance();
 
-    // Takes the lock; false only when a live copy holds it. A lock left behind
-    // by a copy that crashed is taken over.
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // Takes the lock and holds it until this object is destroyed. False only
+    // when a live copy holds it. When no lock can be made at all (no
+    // directory, no rights, a symbolic link or something other than a plain
+    // file in its place) nothing is known about another copy, and the
+    // program runs: true, without a lock.
     bool acquire();
 
-    // The lock file in the user's own runtime directory.
+    // The lock file in a folder private to the user (see the .cpp file for
+    // where); empty when no such folder can be had.
     static QString defaultLockPath();
 
 private:
-    QLockFile lock_;
+    QString path_;
+    // The open, locked file (a descriptor on Unix, a HANDLE on Windows), or
+    // -1 while no lock is held.
+    qintptr handle_ = -1;
 };

@@ -1,7 +1,7 @@
-// The desktop services as the program uses them: the single-copy guard, and
-// the real message box and open dialog, answered from inside their modal loops.
+// The desktop services as the program uses them: the real message box and open
+// dialog, answered from inside their modal loops. The single-copy guard has
+// tests of its own.
 #include "qtplatform.h"
-#include "singleinstance.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -10,10 +10,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -82,49 +80,6 @@ class TestPlatform : public QObject
     QString lockPath() const { return dir_.filePath(QStringLiteral("kelmora.lock")); }
 
 private slots:
-    void secondCopyIsRefusedWhileFirstRuns()
-    {
-        auto first = std::make_unique<SingleInstance>(lockPath());
-        QVERIFY(first->acquire());
-        SingleInstance second(lockPath());
-        QVERIFY(!second.acquire());
-        first.reset(); // the first copy ends
-        QVERIFY(second.acquire());
-    }
-
-    void lockOfCrashedCopyIsTakenOver()
-    {
-        // a pid that surely belonged to a process that is gone
-        QProcess gone;
-        gone.start(QStringLiteral("true"), {});
-        QVERIFY(gone.waitForStarted());
-        const qint64 pid = gone.processId();
-        QVERIFY(gone.waitForFinished());
-
-        QFile lock(lockPath());
-        QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write(QByteArray::number(pid) + "\nkelmora\n" + QSysInfo::machineHostName().toUtf8() +
-                   "\n");
-        lock.close();
-
-        SingleInstance copy(lockPath());
-        QVERIFY(copy.acquire());
-        SingleInstance another(lockPath());
-        QVERIFY(!another.acquire());
-    }
-
-    void noPlaceForALockStillRuns()
-    {
-        SingleInstance copy(dir_.filePath(QStringLiteral("no/such/dir/kelmora.lock")));
-        QVERIFY(copy.acquire());
-    }
-
-    void defaultLockIsInUsersRuntimeDirectory()
-    {
-        qputenv("XDG_RUNTIME_DIR", dir_.path().toUtf8());
-        QCOMPARE(SingleInstance::defaultLockPath(), lockPath());
-    }
-
     void messageBoxHasOkOnly_data()
     {
         QTest::addColumn<MessageIcon>("icon");
