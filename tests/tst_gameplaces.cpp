@@ -86,7 +86,7 @@ private slots:
         // ~/.steam/steam is a separate root here and names the second library
         // too; only the second library's own list is absent.
         QTest::newRow("two Steam libraries, three Proton prefixes")
-            << Tree{{proton(steam, "1234560"), proton(steam, "10"),
+            << Tree{{proton(steam, "1234560"), proton(steam, "70"),
                      steam + "/steamapps/compatdata/99", proton("mnt/lib2", "500"),
                      "home/.steam/steam/steamapps"},
                     {{vdf, libraryList({"@ROOT@/" + steam, "@ROOT@/mnt/lib2"})},
@@ -96,7 +96,7 @@ private slots:
                     {},
                     {}}
             << QStringList{home, "Proton 500|" + proton("mnt/lib2", "500"),
-                           "Proton 10|" + proton(steam, "10"),
+                           "Proton 70|" + proton(steam, "70"),
                            "Proton 1234560|" + proton(steam, "1234560")};
 
         QTest::newRow("symlinked Steam root listed once")
@@ -206,7 +206,7 @@ private slots:
         QTest::newRow("binary") << vdfText("'libraryfolders' { '0' { 'path' '/a' ") + '\0' + " } }"
                                 << QStringList{};
         QTest::newRow("path outside a library block")
-            << vdfText("'path' '/top' 'x' { 'path' '/one-deep' }") << QStringList{};
+            << vdfText("'path' '/top' 'x' { 'path' '/one-deep' '1' '/numbered' }") << QStringList{};
     }
 
     void readsSteamLibraryList()
