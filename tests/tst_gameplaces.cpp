@@ -172,8 +172,15 @@ private slots:
         for (const QString& setting : tree.env)
             env.insert(setting.section(u'=', 0, 0), expand(setting.section(u'=', 1)));
 
+        // Run from inside the home, where a relative prefix would be found if
+        // it were taken.
+        const QString workingDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.filePath(QStringLiteral("home"))));
+        const QList<Place> places = findGamePlaces(dir.filePath(QStringLiteral("home")), env);
+        QVERIFY(QDir::setCurrent(workingDir));
+
         QStringList found;
-        for (const Place& place : findGamePlaces(dir.filePath(QStringLiteral("home")), env))
+        for (const Place& place : places)
             found << place.label + u'|' + dir.relativeFilePath(place.path);
         QCOMPARE(found, expected);
     }
