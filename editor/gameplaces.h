@@ -1,0 +1,30 @@
+// Shortcuts for the open dialog's side bar: the user's home and the drive_c of
+// every Windows compatibility prefix found on this machine (Wine, Proton in
+// each Steam library, Lutris, Bottles). Found afresh on each call, only by
+// reading; nothing is written or remembered.
+#pragma once
+
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+struct Place {
+    QString label; // short, tells the places apart: "Proton 1234560"
+    QString path;  // canonical path of an existing folder
+
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+// The home first, then Wine, Proton, Lutris and Bottles prefixes, each group in
+// a stable order. A folder reached along two ways is listed once, under the
+// first label found for it. env supplies WINEPREFIX, XDG_DATA_HOME and
+// XDG_CONFIG_HOME; only absolute values count.
+QList<Place> findGamePlaces(const QString& home, const QProcessEnvironment& env);
+
+// The library folders named in the text of a Steam libraryfolders.vdf, in file
+// order: the "path" of each library block, or the numbered entries of the old
+// flat layout. Reads as far as the text makes sense, so a truncated or broken
+// file gives the libraries before the damage. Text holding a NUL byte is not
+// taken for a library list at all. Relative and empty paths are dropped.
+QStringList steamLibraryFolders(const QByteArray& vdf);
