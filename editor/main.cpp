@@ -1,4 +1,5 @@
 #include "appearance.h"
+#include "kelmora_version.h"
 #include "money.h"
 #include "qtplatform.h"
 #include "settingsfile.h"
@@ -47,6 +48,11 @@ int main(int argc, char* argv[])
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(qtHandler);
+    // The name is the executable's, as before: the X11 window class and the
+    // desktop file's StartupWMClass follow it.
+    QApplication::setApplicationName(QStringLiteral("kelmora"));
+    QApplication::setApplicationVersion(QStringLiteral(KELMORA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELMORA_APP_ID));
     applyAppearance(app);
 
     QtPlatform platform;

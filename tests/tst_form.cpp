@@ -1,6 +1,7 @@
 // The window as it is created: every control's place, text and options, the
 // tab order, the typing limits, the check boxes, the font and the pictures.
 #include "appearance.h"
+#include "kelmora_version.h"
 #include "money.h"
 #include "numberbox.h"
 #include "scriptedplatform.h"
@@ -174,6 +175,13 @@ private slots:
         const QRect contact = child("Text15")->geometry();
         QCOMPARE(contact.right() - window_->rect().right(), 2);
         QCOMPARE(contact.bottom() - window_->rect().bottom(), 1);
+    }
+
+    void captionFollowsProjectVersion()
+    {
+        // The caption is written in the form, the version in project(): they
+        // must not drift apart.
+        QCOMPARE(window_->windowTitle(), QStringLiteral("KelmoraV" KELMORA_VERSION));
     }
 
     void tabOrder()

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+#
+# Checks a built Debian package against its build folder, without installing
+# anything on the system:
+# - it holds exactly the files `cmake --install --strip` puts under /usr, with
+#   the same contents;
+# - its control fields: name, version, section, maintainer, and dependencies
+#   that name both the Qt libraries (found by dpkg-shlibdeps) and Qt's
+#   translations;
+# - the unpacked tree passes `appstreamcli validate-tree` (metainfo, desktop
+#   file and icons together).
+#
+#   bash packaging/check-package.sh <build folder> <version>
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 <build folder> <version>" >&2
+    exit 2
+fi
+BUILD=$(realpath -e -- "$1")
+VERSION=$2
+CMAKE=${CMAKE:-cmake}
+DEB=$BUILD/kelmora_${VERSION}_$(dpkg --print-architecture).deb
+[[ -f $DEB ]] || { echo "FAIL: no package $DEB" >&2; exit 1; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-deb.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+status=0
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+dpkg-deb -x "$DEB" "$WORK/package"
+"$CMAKE" --install "$BUILD" --prefix "$WORK/install/usr" --strip >/dev/null
+# Same files, same bytes.
+diff -r "$WORK/install" "$WORK/package" || fail "the package and the install rules differ"
+echo "# files in $(basename "$DEB"):"
+(cd "$WORK/package" && find . -type f | sort | sed 's/^\./#   /')
+
+field() { dpkg-deb -f "$DEB" "$1"; }
+[[ $(field Package) == kelmora ]] || fail "Package: $(field Package)"
+[[ $(field Version) == "$VERSION" ]] || fail "Version: $(field Version), expected $VERSION"
+[[ $(field Section) == utils ]] || fail "Section: $(field Section)"
+[[ $(field Maintainer) == *'<'*@*'>' ]] || fail "Maintainer: $(field Maintainer)"
+depends=$(field Depends)
+echo "# Depends: $depends"
+for needed in qt6-translations-l10n libqt6widgets6 libqt6gui6 libc6; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
+done
+
+appstreamcli validate-tree --no-net "$WORK/package" || fail "appstreamcli validate-tree"
+exit $status
