@@ -7,10 +7,14 @@
 
 #include "layout.h"
 
+#include <QAction>
 #include <QDir>
-#include <QFile>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
 
 using kelmora::settings::Field;
 
@@ -56,6 +60,17 @@ Money::Money(Platform& platform, QWidget* parent)
     }
     connect(&Timer1, &QTimer::timeout, this, &Money::RestoreNotice);
 
+    // Ctrl+O and Ctrl+S do what a click on the two buttons does.
+    const std::pair<QKeySequence::StandardKey, QPushButton*> keys[] = {
+        {QKeySequence::Open, ui->Command1}, {QKeySequence::Save, ui->Command2}};
+    for (const auto& [key, button] : keys) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+        addAction(action);
+    }
+    setAcceptDrops(true);
+
     ui->Command1->setFocus();
 }
 
@@ -91,17 +106,22 @@ void Money::endStartUp()
 
 void Money::OpenSettingsFile()
 {
-    // Once the window is shown a file is loaded, and a refused or cancelled
-    // choice leaves it current; before that there is nothing to go on with.
-    const bool keepCurrentFile = isVisible();
-
     const std::optional<QString> chosen = platform_.chooseFile();
     if (!chosen || chosen->isEmpty()) {
-        if (!keepCurrentFile) {
+        // Before the window is shown there is nothing to go on with.
+        if (!isVisible()) {
             endStartUp();
         }
         return;
     }
+    openChosenFile(*chosen);
+}
+
+void Money::openChosenFile(const QString& chosen)
+{
+    // Once the window is shown a file is loaded, and a refused choice leaves
+    // it current; before that there is nothing to go on with.
+    const bool keepCurrentFile = isVisible();
     auto refuse = [&](const QString& text) {
         platform_.showMessage(text, texts::OpenFailedTitle, MessageIcon::None);
         if (!keepCurrentFile) {
@@ -110,17 +130,50 @@ void Money::OpenSettingsFile()
     };
 
     // Read access only: opening never creates or changes a file.
-    ReadResult read =
-        readSettingsFile(*chosen, kelmora::settings::MinFileLength, availableMemory());
+    ReadResult read = readSettingsFile(chosen, kelmora::settings::MinFileLength, availableMemory());
     if (!read) {
         refuse(read.refusal() == ReadRefusal::TooShort ? texts::TooShort : texts::Unreadable);
         return;
     }
 
     CfgBytes = read.takeBytes();
-    CfgPath = *chosen;
+    CfgPath = chosen;
     showPath();
     kelmora::settings::ShowFields(CfgBytes.span(), *this);
+}
+
+// One local file dropped on the window is opened as if chosen in the dialog;
+// several files, or anything else, are not taken.
+namespace
+{
+std::optional<QString> droppedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls()) {
+        return std::nullopt;
+    }
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile() || urls.front().toLocalFile().isEmpty()) {
+        return std::nullopt;
+    }
+    return urls.front().toLocalFile();
+}
+} // namespace
+
+void Money::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (droppedFile(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void Money::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> file = droppedFile(event->mimeData());
+    if (!file) {
+        return;
+    }
+    event->acceptProposedAction();
+    openChosenFile(*file);
 }
 
 void Money::showPath()

@@ -11,8 +11,10 @@
 //
 // Handlers, one operation each, run to their end on the UI thread:
 //   StartUp            before the window is first shown
-//   OpenSettingsFile   Command1, and once from StartUp
-//   SaveSettingsFile   Command2
+//   OpenSettingsFile   Command1 (or Ctrl+O), and once from StartUp; a file
+//                      dropped on the window takes the same path after the
+//                      dialog
+//   SaveSettingsFile   Command2 (or Ctrl+S)
 //   WarnIfChecked      every state change of Check4 and Check5
 //   RestoreNotice      the tick of Timer1, 3 s after a save
 #pragma once
@@ -56,7 +58,12 @@ public:
     void OpenSettingsFile();
     void SaveSettingsFile();
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    void openChosenFile(const QString& chosen);
     void RestoreNotice();
     void WarnIfChecked(const SwitchBox* box);
 

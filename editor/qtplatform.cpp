@@ -1,9 +1,14 @@
 #include "qtplatform.h"
 
+#include "gameplaces.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QProcessEnvironment>
 #include <QSettings>
 
 QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
@@ -19,6 +24,18 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
     const QMimeType mime =
         QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
+}
+
+QString PlaceLabels::labelFor(const QModelIndex& index) const
+{
+    const QString path = index.data(Qt::ToolTipRole).toString();
+    return labels_.value(path, index.data(Qt::DisplayRole).toString());
+}
+
+void PlaceLabels::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = labelFor(index);
 }
 
 QtPlatform::QtPlatform(const QString& lockPath) : instance_(lockPath)
@@ -69,6 +86,18 @@ void QtPlatform::prepareOpenDialog(const QString& title, const QString& filterDe
     dialogTitle_ = title;
     dialogFilter_ = filterDescription;
     dialogDirectory_ = directory;
+
+    // The side bar leads into the places where games under Wine, Proton,
+    // Lutris or Bottles keep their files, found afresh on each start. The
+    // computer itself stays first, as Qt has it.
+    sidebarUrls_ = {QUrl(QStringLiteral("file:"))};
+    sidebarLabels_.clear();
+    const QList<Place> places =
+        findGamePlaces(QDir::homePath(), QProcessEnvironment::systemEnvironment());
+    for (const Place& place : places) {
+        sidebarUrls_.append(QUrl::fromLocalFile(place.path));
+        sidebarLabels_.insert(QDir::toNativeSeparators(place.path), place.label);
+    }
 }
 
 std::optional<QString> QtPlatform::chooseFile()
@@ -85,6 +114,10 @@ std::optional<QString> QtPlatform::chooseFile()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setIconProvider(&iconProvider_);
     dialog.setNameFilter(dialogFilter_);
+    dialog.setSidebarUrls(sidebarUrls_);
+    if (auto* sidebar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"))) {
+        sidebar->setItemDelegate(new PlaceLabels(sidebarLabels_, sidebar));
+    }
     if (dialog.exec() != QDialog::Accepted) {
         dialogDirectory_ = dialog.directory().absolutePath();
         return std::nullopt;

@@ -6,7 +6,11 @@
 #include "singleinstance.h"
 
 #include <QFileIconProvider>
+#include <QHash>
+#include <QList>
 #include <QPointer>
+#include <QStyledItemDelegate>
+#include <QUrl>
 
 class QWidget;
 
@@ -19,6 +23,27 @@ public:
     using QFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
+};
+
+// Draws the open dialog's side bar with our own names for the places we put
+// there ("Proton 1234560" instead of a row of "drive_c"). Qt names each entry
+// after its folder and puts the folder's whole path into the tool tip, which is
+// what the name is looked up by.
+class PlaceLabels : public QStyledItemDelegate
+{
+public:
+    PlaceLabels(QHash<QString, QString> labels, QObject* parent)
+        : QStyledItemDelegate(parent), labels_(std::move(labels))
+    {
+    }
+    // The name the entry at index shows.
+    QString labelFor(const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    QHash<QString, QString> labels_; // native path -> name
 };
 
 class QtPlatform : public Platform
@@ -46,4 +71,6 @@ private:
     QString dialogTitle_;
     QString dialogFilter_;
     QString dialogDirectory_; // where the dialog opens: where the user last left it
+    QList<QUrl> sidebarUrls_;
+    QHash<QString, QString> sidebarLabels_;
 };
