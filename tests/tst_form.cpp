@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -200,6 +201,34 @@ private slots:
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text15"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Check2"));
+    }
+
+    // Ctrl+O and Ctrl+S act as clicks on the two buttons, wherever the focus
+    // is in the window.
+    void keyboardShortcuts()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("game.cfg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(64, '\0')) == 64);
+        file.close();
+        showActive();
+        platform_.choices = {path};
+        auto* volume = child<NumberBox>(QStringLiteral("Text9"));
+        volume->setFocus();
+        QTest::keyClick(volume, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(platform_.dialogsShown, 1);
+        QCOMPARE(window_->cfgPath(), path);
+
+        QTest::keyClick(volume, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(volume, QStringLiteral("77"));
+        QTest::keyClick(volume, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(child<QLabel>(QStringLiteral("Label1"))->text(), QStringLiteral("保存完毕！"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().at(32), char{77});
+        QVERIFY(platform_.messages.isEmpty());
+        QCOMPARE(QApplication::focusWidget(), volume); // the focus stays where it was
     }
 
     void typingLimits_data()

@@ -8,14 +8,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
@@ -320,6 +324,61 @@ private slots:
         if (fileLength >= 0) {
             QCOMPARE(readAll(path(choice)), settingsFile().left(fileLength));
         }
+    }
+
+    // A file dropped on the window takes the open's path after the dialog:
+    // the same tests and messages, the current file kept on a refusal. A drop
+    // of several files, or of anything but a local file, is not taken.
+    void droppedFile_data()
+    {
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QStringList>("messages");
+        const QUrl good = QUrl::fromLocalFile(QStringLiteral("dropped.cfg"));
+        const QUrl shortFile = QUrl::fromLocalFile(QStringLiteral("short.cfg"));
+        QTest::newRow("one file") << QList<QUrl>{good} << true << true << QStringList{};
+        QTest::newRow("too short")
+            << QList<QUrl>{shortFile} << true << false << QStringList{texts::TooShort};
+        QTest::newRow("two files") << QList<QUrl>{good, good} << false << false << QStringList{};
+        QTest::newRow("web address")
+            << QList<QUrl>{QUrl(QStringLiteral("https://example.org/game.cfg"))} << false << false
+            << QStringList{};
+    }
+    void droppedFile()
+    {
+        QFETCH(QList<QUrl>, urls);
+        QFETCH(bool, taken);
+        QFETCH(bool, opens);
+        QFETCH(QStringList, messages);
+        const QString current = fileWith(settingsFile());
+        QByteArray dropped = settingsFile();
+        dropped[36] = 42;
+        fileWith(dropped, QStringLiteral("dropped.cfg"));
+        fileWith(settingsFile().left(20), QStringLiteral("short.cfg"));
+        for (QUrl& url : urls) {
+            if (url.isLocalFile()) {
+                url = QUrl::fromLocalFile(path(url.toLocalFile()));
+            }
+        }
+        QVERIFY(start({current}));
+        type(*window_, "Text9", "123");
+        platform_.messages.clear();
+
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &enter);
+        QCOMPARE(enter.isAccepted(), taken);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &drop);
+
+        QCOMPARE(platform_.dialogsShown, 1); // only the one at start-up
+        QCOMPARE(platform_.messageTexts(), messages);
+        QCOMPARE(window_->cfgPath(), opens ? path(QStringLiteral("dropped.cfg")) : current);
+        QCOMPARE(textOf(*window_, "Text9"), opens ? QStringLiteral("200") : QStringLiteral("123"));
+        QCOMPARE(textOf(*window_, "Text10"), opens ? QStringLiteral("42") : QStringLiteral("100"));
     }
 
     void reopenReplacesEditsAndWarnsOnlyOnChange()

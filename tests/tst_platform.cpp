@@ -3,6 +3,7 @@
 // tests of its own.
 #include "qtplatform.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 #ifdef Q_OS_UNIX
@@ -170,6 +172,56 @@ private slots:
         QCOMPARE(platform.chooseFile(), std::nullopt);
         QVERIFY(*answered);
         QCOMPARE(directory, QFileInfo(chosen).absolutePath());
+    }
+
+    // The side bar leads into the prefixes found under the user's home, each
+    // under a name that tells it apart from the other drive_c folders.
+    void dialogSideBarShowsPrefixes()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString wine = home.filePath(QStringLiteral(".wine/drive_c"));
+        const QString proton = home.filePath(
+            QStringLiteral(".local/share/Steam/steamapps/compatdata/1234560/pfx/drive_c"));
+        QVERIFY(QDir().mkpath(wine));
+        QVERIFY(QDir().mkpath(proton));
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldPrefix = qgetenv("WINEPREFIX");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("WINEPREFIX");
+        QtPlatform platform(lockPath());
+        platform.prepareOpenDialog(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"),
+                                   QStringLiteral("*.cfg"), dir_.path());
+        qputenv("HOME", oldHome);
+        if (!oldPrefix.isEmpty()) {
+            qputenv("WINEPREFIX", oldPrefix);
+        }
+
+        QStringList shown;
+        QList<QUrl> urls;
+        QString directory;
+        const auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+            urls = dialog->sidebarUrls();
+            directory = dialog->directory().absolutePath();
+            auto* sidebar = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+            const auto* labels =
+                sidebar ? dynamic_cast<PlaceLabels*>(sidebar->itemDelegate()) : nullptr;
+            for (int row = 0; labels && row < sidebar->model()->rowCount(); ++row) {
+                shown << labels->labelFor(sidebar->model()->index(row, 0));
+            }
+            dialog->reject();
+        });
+        QCOMPARE(platform.chooseFile(), std::nullopt);
+        QVERIFY(*answered);
+        const QString canonicalHome = QFileInfo(home.path()).canonicalFilePath();
+        QCOMPARE(urls,
+                 (QList<QUrl>{QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(canonicalHome),
+                              QUrl::fromLocalFile(QFileInfo(wine).canonicalFilePath()),
+                              QUrl::fromLocalFile(QFileInfo(proton).canonicalFilePath())}));
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.mid(2),
+                 (QStringList{QStringLiteral("Wine .wine"), QStringLiteral("Proton 1234560")}));
+        QCOMPARE(directory, QDir(dir_.path()).absolutePath()); // still opens where it should
     }
 
     // Listing a folder never reads a file: a pipe without a writer, which
