@@ -47,12 +47,14 @@ if ((QUICK)); then
     STARTS=4
     SIZES=(1 16)
     RUNS=2
+    BIG_RUNS=2
     MEMORY_RUNS=1
     IDLE_SECONDS=2
 else
     STARTS=21
     SIZES=(1 64 256 1024)
     RUNS=5
+    BIG_RUNS=3 # for 1 GiB and up: each start of a baseline faults in the whole buffer
     MEMORY_RUNS=3
     IDLE_SECONDS=10
 fi
@@ -232,12 +234,14 @@ echo
 FILES=$WORK/files
 mkdir -p "$FILES"
 declare -A peak_kib
-row "throughput (median of $RUNS)" "Kelmora" "raw baseline" "ratio"
+row "throughput (median of $RUNS, $BIG_RUNS from 1 GiB)" "Kelmora" "raw baseline" "ratio"
 for size in "${SIZES[@]}"; do
     file=$FILES/size-$size.cfg
     make_cfg "$file" "$size"
     opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_fsync=()
-    for ((r = 0; r < RUNS; r++)); do
+    runs=$RUNS
+    ((size < 1024)) || runs=$BIG_RUNS
+    for ((r = 0; r < runs; r++)); do
         warm "$file"
         open_kelmora "$file"
         opens+=("$OPEN_NS")
@@ -354,5 +358,6 @@ row "  focused, folder quiet" "$(wakeups yes no)" 0 ""
 row "  not focused, folder quiet" "$(wakeups no no)" 0 ""
 row "  focused, a file made+removed every 100 ms" "$(wakeups yes yes)" 0 ""
 row "  not focused, same churn" "$(wakeups no yes)" 0 ""
+row "  focused, folder quiet, once more" "$(wakeups yes no)" 0 ""
 process_running "$PID" || echo "bench: the program ended during the idle measurement" >&2
 stop_program "$PID"
