@@ -1,11 +1,12 @@
 // The raw baselines of the benchmark, timed from inside:
 //
-//   rawio read <file>          open, read() the whole file into one buffer, close
-//   rawio write <file>         the file's bytes held in memory (read first, not
-//   rawio write-fsync <file>   timed), then open, pwrite() them from byte 0,
-//                              [fsync,] close
-//
-// Prints the nanoseconds from just before open to just after close.
+//   rawio read <file>    open, read() the whole file into one buffer, close;
+//                        prints the nanoseconds from just before open to
+//                        just after close
+//   rawio write <file>   with the file's bytes held in memory (read first, not
+//                        timed): open, pwrite() them from byte 0, close; then,
+//                        once that is on disk, the same with fsync() before
+//                        close; prints both times
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,12 +62,46 @@ std::unique_ptr<char[]> readAll(const char* path, std::size_t& size)
     return buffer;
 }
 
+// Times open, pwrite() of the buffer from byte 0, [fsync,] close.
+long long writeAll(const char* path, const char* buffer, std::size_t size, bool sync)
+{
+    const long long start = now();
+    const int fd = open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        fail("cannot open", path);
+    }
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t put = pwrite(fd, buffer + done, size - done, static_cast<off_t>(done));
+        if (put <= 0) {
+            fail("cannot write", path);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (sync && fsync(fd) != 0) {
+        fail("cannot fsync", path);
+    }
+    if (close(fd) != 0) {
+        fail("cannot close", path);
+    }
+    return now() - start;
+}
+
+void flushFile(const char* path)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) {
+        fail("cannot fsync", path);
+    }
+    close(fd);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: rawio read|write|write-fsync <file>\n");
+        std::fprintf(stderr, "usage: rawio read|write <file>\n");
         return 2;
     }
     const std::string_view mode = argv[1];
@@ -82,31 +117,15 @@ int main(int argc, char** argv)
         std::printf("%lld\n", end - start);
         return 0;
     }
-    if (mode != "write" && mode != "write-fsync") {
+    if (mode != "write") {
         std::fprintf(stderr, "rawio: unknown mode\n");
         return 2;
     }
     const auto buffer = readAll(path, size);
-    const long long start = now();
-    const int fd = open(path, O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        fail("cannot open", path);
-    }
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t put = pwrite(fd, buffer.get() + done, size - done, static_cast<off_t>(done));
-        if (put <= 0) {
-            fail("cannot write", path);
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (mode == "write-fsync" && fsync(fd) != 0) {
-        fail("cannot fsync", path);
-    }
-    if (close(fd) != 0) {
-        fail("cannot close", path);
-    }
-    const long long end = now();
-    std::printf("%lld\n", end - start);
+    const long long plain = writeAll(path, buffer.get(), size, false);
+    // The next write starts with no dirty pages, like the first.
+    flushFile(path);
+    const long long synced = writeAll(path, buffer.get(), size, true);
+    std::printf("%lld %lld\n", plain, synced);
     return 0;
 }

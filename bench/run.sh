@@ -11,7 +11,8 @@
 #     program that shows one message box;
 #   - open: Return in the open dialog -> main window mapped, against read() of
 #     the whole file; save: 保存 pressed -> the file closed after writing
-#     (inotify IN_CLOSE_WRITE), against pwrite() [+ fsync()] + close();
+#     (inotify IN_CLOSE_WRITE), against pwrite() [+ fsync()] + close() (the
+#     program does not call fsync(), so both are shown);
 #   - peak and idle memory against the file size and the bare program;
 #   - voluntary context switches while idle.
 # The page cache cannot be dropped reliably here, so every file is read once
@@ -54,7 +55,7 @@ else
     STARTS=21
     SIZES=(1 64 256 1024)
     RUNS=5
-    BIG_RUNS=3 # for 1 GiB and up: each start of a baseline faults in the whole buffer
+    BIG_RUNS=3 # from 256 MiB: the runs are long, the spread small
     MEMORY_RUNS=3
     IDLE_SECONDS=10
 fi
@@ -197,7 +198,8 @@ echo "# machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ {print $2; exit}' /p
     "load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "# Xvfb ${DISPLAY}, no window manager; files in $WORK ($(df -PT "$WORK" | awk 'NR == 2 {print $2}'))"
 echo "# every file is read once before each timed open (caches cannot be dropped);"
-echo "# every timed save starts after sync. Throughput ratio = baseline time / Kelmora time."
+echo "# every timed save starts after sync. Ratios: throughput = baseline time / Kelmora time"
+echo "# (1 or more: as fast as the baseline); start-up, memory = Kelmora / baseline."
 echo
 
 # Start-up. One untimed start of each first, so both find their libraries
@@ -234,13 +236,13 @@ echo
 FILES=$WORK/files
 mkdir -p "$FILES"
 declare -A peak_kib
-row "throughput (median of $RUNS, $BIG_RUNS from 1 GiB)" "Kelmora" "raw baseline" "ratio"
+row "throughput (median of $RUNS, $BIG_RUNS from 256 MiB)" "Kelmora" "raw baseline" "ratio"
 for size in "${SIZES[@]}"; do
     file=$FILES/size-$size.cfg
     make_cfg "$file" "$size"
     opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_fsync=()
     runs=$RUNS
-    ((size < 1024)) || runs=$BIG_RUNS
+    ((size < 256)) || runs=$BIG_RUNS
     for ((r = 0; r < runs; r++)); do
         warm "$file"
         open_kelmora "$file"
@@ -253,9 +255,9 @@ for size in "${SIZES[@]}"; do
         saves+=("$SAVE_NS")
         save_ios+=("$SAVE_IO_NS")
         sync
-        writes_fsync+=("$("$RAWIO" write-fsync "$file")")
-        sync
-        writes+=("$("$RAWIO" write "$file")")
+        read -r plain synced < <("$RAWIO" write "$file")
+        writes+=("$plain")
+        writes_fsync+=("$synced")
 
         hwm=$(status_kib "$PID" VmHWM)
         ((hwm > ${peak_kib[$size]:-0})) && peak_kib[$size]=$hwm
@@ -346,12 +348,10 @@ wakeups() {
         echo "$churner" >>"$PIDFILE"
     fi
     sleep 1 # let the focus change settle
-    local before after
-    before=$("$XPROBE" wakeups "$PID")
-    sleep "$IDLE_SECONDS"
-    after=$("$XPROBE" wakeups "$PID")
-    [[ -n $churner ]] && stop_program "$churner"
-    echo $((after - before))
+    "$XPROBE" wakeups "$PID" "$IDLE_SECONDS"
+    if [[ -n $churner ]]; then
+        stop_program "$churner"
+    fi
 }
 row "idle wake-ups over ${IDLE_SECONDS} s ($CHURN_FILES files)" "Kelmora" "baseline" ""
 row "  focused, folder quiet" "$(wakeups yes no)" 0 ""

@@ -18,8 +18,9 @@
 //   xprobe churn <folder> <period ms>
 //       every period creates a file in the folder and removes it half a period
 //       later, until it is ended.
-//   xprobe wakeups <pid>
-//       prints the voluntary context switches summed over all its threads.
+//   xprobe wakeups <pid> <seconds>
+//       prints the voluntary context switches of all its threads over that
+//       time, those of threads that ended or started within it included.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,6 +40,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -322,9 +324,10 @@ int churn(const std::string& folder, long periodMs)
     return 0;
 }
 
-int wakeups(const std::string& pid)
+// Voluntary context switches of every thread of the process, by thread id.
+std::map<std::string, long long> switchesByThread(const std::string& pid)
 {
-    long long total = 0;
+    std::map<std::string, long long> counts;
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + pid + "/task", error)) {
         std::ifstream status(task.path() / "status");
@@ -332,12 +335,35 @@ int wakeups(const std::string& pid)
         while (std::getline(status, line)) {
             constexpr std::string_view name = "voluntary_ctxt_switches:";
             if (line.starts_with(name)) {
-                total += std::atoll(line.c_str() + name.size());
+                counts[task.path().filename()] = std::atoll(line.c_str() + name.size());
             }
         }
     }
     if (error) {
         die("no process " + pid);
+    }
+    return counts;
+}
+
+// Threads come and go (thread pools), and an ended thread's count leaves
+// /proc with it: sample often, keep each thread's last count, and count a
+// thread born in the window from zero.
+int wakeups(const std::string& pid, double seconds)
+{
+    const std::map<std::string, long long> first = switchesByThread(pid);
+    std::map<std::string, long long> last = first;
+    const long long end = now() + static_cast<long long>(seconds * 1e9);
+    while (now() < end) {
+        const timespec step{0, 20000000};
+        nanosleep(&step, nullptr);
+        for (const auto& [thread, count] : switchesByThread(pid)) {
+            last[thread] = count;
+        }
+    }
+    long long total = 0;
+    for (const auto& [thread, count] : last) {
+        const auto before = first.find(thread);
+        total += count - (before == first.end() ? 0 : before->second);
     }
     std::printf("%lld\n", total);
     return 0;
@@ -366,8 +392,8 @@ int main(int argc, char** argv)
     if (command == "churn" && argc == 4) {
         return churn(argv[2], std::atol(argv[3]));
     }
-    if (command == "wakeups" && argc == 3) {
-        return wakeups(argv[2]);
+    if (command == "wakeups" && argc == 4) {
+        return wakeups(argv[2], std::atof(argv[3]));
     }
     return usage();
 }
