@@ -291,11 +291,11 @@ echo
 SMALL=$WORK/small
 mkdir -p "$SMALL"
 make_cfg "$SMALL/game.cfg" 0
-idle_k=() idle_b=() hwm_b=()
+idle_ks=() idle_bs=() hwm_bs=()
 for ((r = 0; r < MEMORY_RUNS; r++)); do
     open_kelmora "$SMALL/game.cfg"
     sleep 1
-    idle_k+=("$(status_kib "$PID" VmRSS)")
+    idle_ks+=("$(status_kib "$PID" VmRSS)")
     stop_program "$PID"
 
     fresh_env
@@ -306,13 +306,13 @@ for ((r = 0; r < MEMORY_RUNS; r++)); do
     keys "$WIN" Return
     wait_window 10 "$LPID" "^$BARE_IDLE_TITLE\$"
     sleep 1
-    idle_b+=("$(status_kib "$LPID" VmRSS)")
-    hwm_b+=("$(status_kib "$LPID" VmHWM)")
+    idle_bs+=("$(status_kib "$LPID" VmRSS)")
+    hwm_bs+=("$(status_kib "$LPID" VmHWM)")
     stop_program "$LPID"
 done
-idle_k=$(median "${idle_k[@]}")
-idle_b=$(median "${idle_b[@]}")
-hwm_b=$(median "${hwm_b[@]}")
+idle_k=$(median "${idle_ks[@]}")
+idle_b=$(median "${idle_bs[@]}")
+hwm_b=$(median "${hwm_bs[@]}")
 row "memory" "Kelmora" "baseline" "ratio"
 row "idle RSS, 53-byte file open" "$(mib "$idle_k")" "$(mib "$idle_b")" "$(ratio "$idle_k" "$idle_b")"
 for size in "${SIZES[@]}"; do
