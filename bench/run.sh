@@ -1,0 +1,363 @@
+#!/usr/bin/env bash
+# Benchmark of the real Kelmora program against its baselines, on a private
+# Xvfb server without a window manager, driven through the keyboard.
+#
+#   bash bench/run.sh [--quick] kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe
+#
+# Normally started by `cmake --build build --target bench` (or bench-quick)
+# in a build configured with -DKELMORA_BENCH=ON. Measures, alternating run by
+# run with the baselines:
+#   - start-up: exec -> the first message box mapped, against a bare Qt
+#     program that shows one message box;
+#   - open: Return in the open dialog -> main window mapped, against read() of
+#     the whole file; save: 保存 pressed -> the file closed after writing
+#     (inotify IN_CLOSE_WRITE), against pwrite() [+ fsync()] + close() (the
+#     program does not call fsync(), so both are shown);
+#   - peak and idle memory against the file size and the bare program;
+#   - voluntary context switches while idle.
+# The page cache cannot be dropped reliably here, so every file is read once
+# (cat > /dev/null) right before each timed open, for the program and the
+# baseline alike; every timed save starts after sync.
+set -euo pipefail
+
+QUICK=0
+if [[ ${1:-} == --quick ]]; then
+    QUICK=1
+    shift
+fi
+if (($# != 4)); then
+    echo "usage: $0 [--quick] kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe" >&2
+    exit 2
+fi
+KELMORA=$(realpath -e -- "$1")
+BARE=$(realpath -e -- "$2")
+RAWIO=$(realpath -e -- "$3")
+XPROBE=$(realpath -e -- "$4")
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../tests/e2e/lib.sh"
+
+for tool in Xvfb xdotool awk sync; do
+    command -v "$tool" >/dev/null || {
+        echo "bench: $tool is missing" >&2
+        exit 2
+    }
+done
+
+if ((QUICK)); then
+    STARTS=4
+    SIZES=(1 16)
+    RUNS=2
+    BIG_RUNS=2
+    MEMORY_RUNS=1
+    IDLE_SECONDS=2
+else
+    STARTS=21
+    SIZES=(1 64 256 1024)
+    RUNS=5
+    BIG_RUNS=3 # from 256 MiB: the runs are long, the spread small
+    MEMORY_RUNS=3
+    IDLE_SECONDS=10
+fi
+CHURN_FILES=2000
+
+export LC_ALL=C.UTF-8
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-bench.XXXXXX")
+chmod 700 "$WORK"
+PIDFILE=$WORK/pids
+
+cleanup() {
+    stop_started "$PIDFILE"
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+largest=${SIZES[-1]}
+free_mib=$(df -Pm "$WORK" | awk 'NR == 2 {print $4}')
+if ((free_mib < largest + 512)); then
+    echo "bench: $WORK has $free_mib MiB free, the largest file needs $largest MiB and room to spare" >&2
+    exit 1
+fi
+
+start_x
+
+CAUTION_TITLE=Kelmora
+DIALOG_TITLE='^选择要打开的cfg文件！$'
+MAIN_TITLE=KelmoraV1.5
+BARE_IDLE_TITLE=KelmoraBare
+
+# --- helpers -----------------------------------------------------------------
+
+# A private HOME and runtime directory for each start (the single-copy lock
+# lives in the latter).
+fresh_env() {
+    private_env "$(mktemp -d "$WORK/run.XXXXXX")"
+}
+
+# launch <log> <program> [args...] — starts the program and waits for its first
+# window titled "Kelmora". Sets LPID, LWIN and LNS (exec -> mapped).
+launch() {
+    local log=$1
+    shift
+    rm -f "$WORK/ready" "$WORK/stamp" "$WORK/map"
+    "$XPROBE" wait-map "$CAUTION_TITLE" 30 "$WORK/ready" >"$WORK/map" &
+    local watcher=$!
+    wait_for 10 test -e "$WORK/ready"
+    "$XPROBE" stamp "$WORK/stamp" -- "$@" >"$log" 2>&1 &
+    LPID=$!
+    echo "$LPID" >>"$PIDFILE"
+    if ! wait "$watcher"; then
+        echo "bench: no first box from $1; its output:" >&2
+        cat "$log" >&2
+        return 1
+    fi
+    local mapped started
+    read -r LWIN mapped <"$WORK/map"
+    read -r _ started <"$WORK/stamp"
+    LNS=$((mapped - started))
+}
+
+stop_program() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+# open_kelmora <file> — starts the program and opens the file through the
+# dialog. Sets PID, MAIN, OPEN_NS (Return -> main window mapped) and
+# OPEN_IO_NS (the file's open -> close inside that).
+open_kelmora() {
+    fresh_env
+    launch "$WORK/kelmora.log" "$KELMORA"
+    PID=$LPID
+    keys "$LWIN" Return
+    wait_window 10 "$PID" "$DIALOG_TITLE"
+    type_into "$WIN" "$1"
+    timeout 20 xdotool windowfocus --sync "$WIN"
+    read -r OPEN_NS OPEN_IO_NS < <("$XPROBE" key Return 120 --map "$MAIN_TITLE" --file "$1")
+    wait_window 10 "$PID" "^$MAIN_TITLE\$"
+    MAIN=$WIN
+}
+
+# save_kelmora <file> — presses 保存 (one Tab from the focused 打开cfg文件
+# button). Sets SAVE_NS (press -> file closed after writing) and SAVE_IO_NS
+# (the file's open -> close).
+save_kelmora() {
+    keys "$MAIN" Tab
+    sync
+    read -r SAVE_NS SAVE_IO_NS < <("$XPROBE" key space 300 --close-write --file "$1")
+}
+
+warm() {
+    cat "$1" >/dev/null
+}
+
+status_kib() {
+    awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"
+}
+
+# median <number...>
+median() {
+    printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {
+        if (NR % 2) print v[(NR + 1) / 2]; else printf "%.0f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# make_cfg <path> <MiB> — recognisable non-zero bytes after a zeroed first
+# 53 bytes (every field zero: in range, switches clear, so no warning).
+make_cfg() {
+    yes 'kelmora benchmark data 0123456789' | head -c "$(($2 * 1048576))" >"$1" || true
+    head -c 53 /dev/zero | dd of="$1" conv=notrunc status=none
+}
+
+row() {
+    printf '%-44s %14s %14s %9s\n' "$@"
+}
+
+ms() {
+    awk -v ns="$1" 'BEGIN {printf "%.2f ms", ns / 1e6}'
+}
+
+mibps() {
+    awk -v ns="$1" -v mib="$2" 'BEGIN {printf "%.0f MiB/s", mib / (ns / 1e9)}'
+}
+
+# ratio <numerator> <denominator>
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2fx", a / b; else print "-"}'
+}
+
+mib() {
+    awk -v kib="$1" 'BEGIN {printf "%.1f MiB", kib / 1024}'
+}
+
+# --- the run -----------------------------------------------------------------
+
+echo "# Kelmora benchmark$( ((QUICK)) && echo " (quick)"), $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "# machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)," \
+    "$(awk '/^MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM," \
+    "load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "# Xvfb ${DISPLAY}, no window manager; files in $WORK ($(df -PT "$WORK" | awk 'NR == 2 {print $2}'))"
+echo "# every file is read once before each timed open (caches cannot be dropped);"
+echo "# every timed save starts after sync. Ratios: throughput = baseline time / Kelmora time"
+echo "# (1 or more: as fast as the baseline); start-up, memory = Kelmora / baseline."
+echo
+
+# Start-up. One untimed start of each first, so both find their libraries
+# in the page cache.
+fresh_env
+launch "$WORK/kelmora.log" "$KELMORA"
+stop_program "$LPID"
+fresh_env
+launch "$WORK/bare.log" "$BARE"
+stop_program "$LPID"
+kelmora_starts=()
+bare_starts=()
+for ((i = 0; i < STARTS; i++)); do
+    for which in $( ((i % 2)) && echo bare kelmora || echo kelmora bare); do
+        fresh_env
+        if [[ $which == kelmora ]]; then
+            launch "$WORK/kelmora.log" "$KELMORA"
+            kelmora_starts+=("$LNS")
+        else
+            launch "$WORK/bare.log" "$BARE"
+            bare_starts+=("$LNS")
+        fi
+        stop_program "$LPID"
+    done
+done
+start_k=$(median "${kelmora_starts[@]}")
+start_b=$(median "${bare_starts[@]}")
+row "figure" "Kelmora" "baseline" "ratio"
+row "start-up, exec -> first box (median of $STARTS)" "$(ms "$start_k")" "$(ms "$start_b")" \
+    "$(ratio "$start_k" "$start_b")"
+echo
+
+# Open and save, alternating with the raw programs run by run.
+FILES=$WORK/files
+mkdir -p "$FILES"
+declare -A peak_kib
+row "throughput (median of $RUNS, $BIG_RUNS from 256 MiB)" "Kelmora" "raw baseline" "ratio"
+for size in "${SIZES[@]}"; do
+    file=$FILES/size-$size.cfg
+    make_cfg "$file" "$size"
+    opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_fsync=()
+    runs=$RUNS
+    ((size < 256)) || runs=$BIG_RUNS
+    for ((r = 0; r < runs; r++)); do
+        warm "$file"
+        open_kelmora "$file"
+        opens+=("$OPEN_NS")
+        open_ios+=("$OPEN_IO_NS")
+        warm "$file"
+        reads+=("$("$RAWIO" read "$file")")
+
+        save_kelmora "$file"
+        saves+=("$SAVE_NS")
+        save_ios+=("$SAVE_IO_NS")
+        sync
+        read -r plain synced < <("$RAWIO" write "$file")
+        writes+=("$plain")
+        writes_fsync+=("$synced")
+
+        hwm=$(status_kib "$PID" VmHWM)
+        ((hwm > ${peak_kib[$size]:-0})) && peak_kib[$size]=$hwm
+        stop_program "$PID"
+    done
+    open_k=$(median "${opens[@]}")
+    open_io=$(median "${open_ios[@]}")
+    read_b=$(median "${reads[@]}")
+    save_k=$(median "${saves[@]}")
+    save_io=$(median "${save_ios[@]}")
+    write_f=$(median "${writes_fsync[@]}")
+    write_b=$(median "${writes[@]}")
+    row "open $size MiB, Return -> window mapped" "$(mibps "$open_k" "$size")" \
+        "$(mibps "$read_b" "$size")" "$(ratio "$read_b" "$open_k")"
+    row "  (times)" "$(ms "$open_k")" "$(ms "$read_b")" ""
+    row "  its file open -> close only" "$(mibps "$open_io" "$size")" \
+        "$(mibps "$read_b" "$size")" "$(ratio "$read_b" "$open_io")"
+    row "save $size MiB, press -> closed, vs +fsync" "$(mibps "$save_k" "$size")" \
+        "$(mibps "$write_f" "$size")" "$(ratio "$write_f" "$save_k")"
+    row "  (times)" "$(ms "$save_k")" "$(ms "$write_f")" ""
+    row "  same, vs pwrite without fsync" "$(mibps "$save_k" "$size")" \
+        "$(mibps "$write_b" "$size")" "$(ratio "$write_b" "$save_k")"
+    row "  its file open -> close only, vs no fsync" "$(mibps "$save_io" "$size")" \
+        "$(mibps "$write_b" "$size")" "$(ratio "$write_b" "$save_io")"
+    rm -f "$file"
+done
+echo
+
+# Memory: the program idle with a 53-byte file against the bare program after
+# one use of the same open dialog.
+SMALL=$WORK/small
+mkdir -p "$SMALL"
+make_cfg "$SMALL/game.cfg" 0
+idle_ks=() idle_bs=() hwm_bs=()
+for ((r = 0; r < MEMORY_RUNS; r++)); do
+    open_kelmora "$SMALL/game.cfg"
+    sleep 1
+    idle_ks+=("$(status_kib "$PID" VmRSS)")
+    stop_program "$PID"
+
+    fresh_env
+    launch "$WORK/bare.log" "$BARE" --dialog
+    keys "$LWIN" Return
+    wait_window 10 "$LPID" "$DIALOG_TITLE"
+    type_into "$WIN" "$SMALL/game.cfg"
+    keys "$WIN" Return
+    wait_window 10 "$LPID" "^$BARE_IDLE_TITLE\$"
+    sleep 1
+    idle_bs+=("$(status_kib "$LPID" VmRSS)")
+    hwm_bs+=("$(status_kib "$LPID" VmHWM)")
+    stop_program "$LPID"
+done
+idle_k=$(median "${idle_ks[@]}")
+idle_b=$(median "${idle_bs[@]}")
+hwm_b=$(median "${hwm_bs[@]}")
+row "memory" "Kelmora" "baseline" "ratio"
+row "idle RSS, 53-byte file open" "$(mib "$idle_k")" "$(mib "$idle_b")" "$(ratio "$idle_k" "$idle_b")"
+for size in "${SIZES[@]}"; do
+    base=$((size * 1024 + hwm_b))
+    row "peak RSS (VmHWM), $size MiB opened and saved" "$(mib "${peak_kib[$size]}")" \
+        "$(mib "$base")" "$(ratio "${peak_kib[$size]}" "$base")"
+done
+echo "# memory baseline: the bare program's VmHWM after its dialog ($(mib "$hwm_b")) + the file size"
+echo
+
+# Idle wake-ups after a save's notice has gone, in a folder of many files.
+BUSY=$WORK/busy
+mkdir -p "$BUSY"
+for ((n = 0; n < CHURN_FILES; n++)); do
+    : >"$BUSY/other-$n.cfg"
+done
+make_cfg "$BUSY/game.cfg" 0
+open_kelmora "$BUSY/game.cfg"
+save_kelmora "$BUSY/game.cfg"
+sleep 3.5 # the notice shows for 3 s
+
+# wakeups <focus: yes|no> <churn: yes|no> — prints the count.
+wakeups() {
+    local churner=""
+    if [[ $1 == yes ]]; then
+        timeout 20 xdotool windowfocus --sync "$MAIN"
+    else
+        "$XPROBE" focus none
+    fi
+    if [[ $2 == yes ]]; then
+        "$XPROBE" churn "$BUSY" 100 &
+        churner=$!
+        echo "$churner" >>"$PIDFILE"
+    fi
+    sleep 1 # let the focus change settle
+    "$XPROBE" wakeups "$PID" "$IDLE_SECONDS"
+    if [[ -n $churner ]]; then
+        stop_program "$churner"
+    fi
+}
+row "idle wake-ups over ${IDLE_SECONDS} s ($CHURN_FILES files)" "Kelmora" "baseline" ""
+row "  focused, folder quiet" "$(wakeups yes no)" 0 ""
+row "  not focused, folder quiet" "$(wakeups no no)" 0 ""
+row "  focused, a file made+removed every 100 ms" "$(wakeups yes yes)" 0 ""
+row "  not focused, same churn" "$(wakeups no yes)" 0 ""
+row "  focused, folder quiet, once more" "$(wakeups yes no)" 0 ""
+process_running "$PID" || echo "bench: the program ended during the idle measurement" >&2
+stop_program "$PID"
