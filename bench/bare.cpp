@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // The bare Qt 6 Widgets baseline: one message box like the program's first
 // one; with --dialog it then shows a non-native open dialog once, kept like
 // the program keeps its own, and idles with an empty window titled

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // The raw baselines of the benchmark, timed from inside:
 //
 //   rawio read <file>    open, read() the whole file into one buffer, close;

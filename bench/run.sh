@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
 # Benchmark of the real Kelmora program against its baselines, on a private
 # Xvfb server without a window manager, driven through the keyboard.
 #

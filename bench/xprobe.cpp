@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Black-box probe for the benchmark: stamps the moment a program is started,
 // sees top-level windows being mapped on the X server, presses keys through
 // the XTEST extension and watches a file with inotify. All times are

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 (the POSIX-thread
 # flavour). Only the std-only core builds this way: configure with
 # -DKELMORA_CORE_ONLY=ON. The programs are linked statically, so they need no

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Where players' prefixes live, and how each is labelled:
 //   主文件夹                the home itself
 //   Wine <folder>          $WINEPREFIX, ~/.wine

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Shortcuts for the open dialog's side bar: the user's home and the drive_c of
 // every Windows compatibility prefix found on this machine (Wine, Proton in
 // each Steam library, Lutris, Bottles). Found afresh on each call, only by

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 #include "appearance.h"
 #include "kelmora_version.h"
 #include "money.h"

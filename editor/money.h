@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Money, the program's only window.
 //
 // The window owns all state: the path of the open settings file (CfgPath),

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // A text box whose typing limit binds only the user.
 //
 // QLineEdit's maxLength also cuts text that the program puts in, but a value

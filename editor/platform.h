@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // The services of the desktop that the window uses: modal message boxes, the
 // file-open dialog and whether another copy is running. The program's own
 // implementation is QtPlatform; tests script every answer.

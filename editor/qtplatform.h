@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // The desktop services as the program uses them: Qt's message boxes and file
 // dialog, and a per-user lock.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Reading and writing the settings file as it lies on disk.
 //
 // Neither direction can block on what the user picked: a named pipe, socket,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Tells whether another copy of the program already runs for this user, by an
 // advisory lock on a per-user file that the running copy holds for its whole
 // life. The operating system drops the lock when the process ends, however it

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // A check box with the three states the settings file stores: 0 clear,
 // 1 set, 2 greyed. A click turns clear into set, set into clear, and greyed
 // into set; only the program makes a box greyed.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // The texts the program shows besides those of its form.
 //
 // Each shown text is marked with QT_TRANSLATE_NOOP so that lupdate finds it: assets/make-assets.sh

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Conversions between the bytes of a settings file, the numbers the window
 // shows, and the text the user types. Every failure here is an overflow: a
 // number outside what the next step can hold.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // The sixteen fields of a settings file.
 //
 // ShowFields carries every field from the file's bytes to the window, and

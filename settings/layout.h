@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Where the fields of a settings file lie. The file is a plain byte sequence
 // without header; offsets count from 0, two-byte fields are little-endian.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Which standard facility ReadNumber turns digits into a double with. Where
 // the standard library reads doubles with std::from_chars (it says so through
 // __cpp_lib_to_chars), that does the reading; elsewhere (libc++ before 20) a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
 # Checks files against .clang-format:  check-format.sh CLANG_FORMAT FILE...
 # The style was written for clang-format 14; with another major version the
 # check is skipped (exit 77) rather than failed, as other versions format some

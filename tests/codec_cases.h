@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // The codec's cases, std-only, shared by the Qt suite (tst_codec) and the
 // plain runner (codec_check) so that both check exactly the same rows.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Runs the codec's case tables and the read properties without Qt, so that the
 // core can be checked with any standard library and on any system:
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Runs one settings file read or write in a process of its own, so that a
 // call that hangs or a signal that ends the process cannot take the test
 // with it. Prints the outcome on one line.

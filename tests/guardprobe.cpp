@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // A stand-in for a second copy of the program, for the single-copy guard's
 // tests: guardprobe LOCKPATH [BARRIERFD]. With a barrier it says "ready" and
 // waits until the barrier's write end is closed, so that several probes try

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // A Platform whose every answer the test sets beforehand, and which records
 // what the window asked of it.
 #pragma once

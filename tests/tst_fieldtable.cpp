@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 #include "fakecontrols.h"
 #include "fieldtable.h"
 #include "layout.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // The bundled font has every character the program shows: its own texts as lupdate finds them in
 // editor/ at build time, the captions of a real window, Qt's Chinese texts of the dialogs the
 // program opens, and what the Chinese locale writes into the open dialog's columns.

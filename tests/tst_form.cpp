@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // The window as it is created: every control's place, text and options, the
 // tab order, the typing limits, the check boxes, the font and the pictures.
 #include "appearance.h"

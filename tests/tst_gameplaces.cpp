@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Side-bar places found in fake homes built on disk, and the Steam library
 // list read from the text of its file.
 #include "gameplaces.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // The window's handlers driven with a scripted platform: start-up, opening,
 // saving with the bytes checked on disk, the saved notice and the warnings.
 #include "appearance.h"

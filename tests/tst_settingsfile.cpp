@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Reading and saving the settings file against what an unlucky or hostile
 // user can put in its place. Every call that could hang or end its process
 // runs in fileprobe, waited on with a deadline.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // The single-copy guard: a lock that only a live copy holds, whatever an
 // earlier copy left behind. Other copies are played by guardprobe, a separate
 // process holding the same kind of guard.

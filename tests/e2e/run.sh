@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
 # End-to-end test of the real Kelmora binary: runs it on a private Xvfb
 # server (no window manager) and drives it with xdotool through the keyboard,
 # checking what it shows and what it writes.
@@ -39,6 +41,7 @@ trap 'exit 130' INT TERM
 start_x
 
 MAIN_TITLE='^KelmoraV1\.5$'
+SAMPLE=$(cd "$HERE/../.." && pwd)/examples/sample.cfg
 CAUTION_TITLE='^Kelmora$'
 DIALOG_TITLE='^选择要打开的cfg文件！$'
 
@@ -310,6 +313,41 @@ scenario_reopen_by_typing() {
     expect_bytes original.cfg b.cfg 8=9
 }
 
+scenario_writes_only_the_opened_file() {
+    # A fresh home and temp folder, the sample file in the home: after a whole
+    # run (open, save, reopen, close) nothing under either has changed but the
+    # file. The lock lives in the runtime directory, which is neither.
+    export TMPDIR=$PWD/tmp
+    mkdir -p "$TMPDIR"
+    cp "$SAMPLE" "$HOME/game.cfg"
+    cp "$SAMPLE" original.cfg
+    touch before
+    start_with_file "$HOME/game.cfg"
+    keys "$MAIN" Tab Tab Tab Tab Tab Tab Tab ctrl+a
+    type_into "$MAIN" 99
+    keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+    wait_for 10 files_differ original.cfg "$HOME/game.cfg" || fail "the file was not written"
+    expect_bytes original.cfg "$HOME/game.cfg" 32=99
+    keys "$MAIN" shift+Tab space
+    open_in_dialog "$PID" "$HOME/game.cfg"
+    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '^选择要打开的cfg文件！\$'"
+    close_window "$MAIN" || fail "could not ask the window to close"
+    await_exit "$PID" 10 || fail "the program still runs after its window was closed"
+    [[ $RC == 0 ]] || fail "exit status $RC after closing"
+    local changed
+    changed=$(find "$HOME" "$TMPDIR" -newer before)
+    [[ $changed == "$HOME/game.cfg" ]] || fail "changed besides the opened file: $changed"
+}
+
+scenario_without_display() {
+    local rc=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$KELMORA" >out 2>err || rc=$?
+    ((rc != 0 && rc < 128)) || fail "exit status $rc without a display"
+    [[ ! -s out ]] || fail "printed on standard output: $(cat out)"
+    [[ $(wc -l <err) == 1 ]] || fail "not one line: $(cat err)"
+    grep -q 'desktop session' err || fail "does not say it needs a desktop session: $(cat err)"
+}
+
 # --- runner -----------------------------------------------------------------
 
 passed=0
@@ -363,6 +401,8 @@ run_scenario "out-of-range value not saved" scenario_out_of_range_not_saved
 run_scenario "hardware cursor warns when switched on" scenario_hardware_cursor_warns
 run_scenario "save failure" scenario_save_failure
 run_scenario "reopen another file by typing" scenario_reopen_by_typing
+run_scenario "writes nothing but the opened file" scenario_writes_only_the_opened_file
+run_scenario "without a display" scenario_without_display
 
 echo "# took $((($(date +%s%N) - started) / 1000000)) ms"
 echo "$passed passed, $failed failed"

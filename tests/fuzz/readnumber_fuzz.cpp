@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Feeds arbitrary text to ReadNumber. Besides the sanitizers' checks, every
 // input must keep the properties in readnumber_properties.h.
 #include "readnumber_properties.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
 // Three properties of how a typed number is read that every text keeps. The
 // fuzz target checks them on arbitrary input, codec_check on its case table
 // and the seed files.
