@@ -12,6 +12,9 @@
 #include <QMimeDatabase>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QStyle>
+
+#include <algorithm>
 
 QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 {
@@ -119,6 +122,13 @@ std::optional<QString> QtPlatform::chooseFile()
     dialog.setSidebarUrls(sidebarUrls_);
     if (auto* sidebar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"))) {
         sidebar->setItemDelegate(new PlaceLabels(sidebarLabels_, sidebar));
+        // Wide enough for the longest name beside its icon.
+        int widest = 0;
+        for (const QString& label : std::as_const(sidebarLabels_)) {
+            widest = std::max(widest, sidebar->fontMetrics().horizontalAdvance(label));
+        }
+        const int icon = sidebar->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, sidebar);
+        sidebar->setMinimumWidth(std::min(widest + 2 * icon + 16 + 2 * sidebar->frameWidth(), 260));
     }
     if (dialog.exec() != QDialog::Accepted) {
         dialogDirectory_ = dialog.directory().absolutePath();
