@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 #include <utility>
 
@@ -167,8 +169,12 @@ private slots:
             QVERIFY(QFile::link(expand(target), dir.filePath(link)));
         }
         for (const QString& pipe : tree.pipes) {
+#ifdef Q_OS_UNIX
             QVERIFY(dir.mkpath(QFileInfo(pipe).path()));
             QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(pipe)).constData(), 0600), 0);
+#else
+            QSKIP("named pipes are a Unix matter");
+#endif
         }
         QProcessEnvironment env;
         for (const QString& setting : tree.env)

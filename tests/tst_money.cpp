@@ -25,7 +25,9 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -58,7 +60,11 @@ constexpr int DanglingLink = -3;
 void makeSpecial(int kind, const QString& path)
 {
     if (kind == Fifo) {
+#ifdef Q_OS_UNIX
         QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+#else
+        QSKIP("named pipes are a Unix matter");
+#endif
     } else if (kind == DanglingLink) {
         QVERIFY(QFile::link(path + QStringLiteral(".gone"), path));
     }
