@@ -4,7 +4,7 @@
 # Benchmark of the real Kelmora program against its baselines, on a private
 # Xvfb server without a window manager, driven through the keyboard.
 #
-#   bash bench/run.sh [--quick] kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe
+#   bash bench/run.sh [--quick] [--startup-only] kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe
 #
 # Normally started by `cmake --build build --target bench` (or bench-quick)
 # in a build configured with -DKELMORA_BENCH=ON. Measures, alternating run by
@@ -23,12 +23,17 @@
 set -euo pipefail
 
 QUICK=0
-if [[ ${1:-} == --quick ]]; then
-    QUICK=1
+STARTUP_ONLY=0
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+    --quick) QUICK=1 ;;
+    --startup-only) STARTUP_ONLY=1 ;; # only the start-up figure, e.g. while profiling
+    *) break ;;
+    esac
     shift
-fi
+done
 if (($# != 4)); then
-    echo "usage: $0 [--quick] kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe" >&2
+    echo "usage: $0 [--quick] [--startup-only] kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe" >&2
     exit 2
 fi
 KELMORA=$(realpath -e -- "$1")
@@ -233,6 +238,7 @@ row "figure" "Kelmora" "baseline" "ratio"
 row "start-up, exec -> first box (median of $STARTS)" "$(ms "$start_k")" "$(ms "$start_b")" \
     "$(ratio "$start_k" "$start_b")"
 echo
+((STARTUP_ONLY)) && exit 0
 
 # Open and save, alternating with the raw programs run by run.
 FILES=$WORK/files

@@ -5,11 +5,53 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 
+namespace
+{
+
+// Every image of the icon file, in its order: the icon is exactly the file.
+QList<QImage> readIconImages()
+{
+    QImageReader reader(QStringLiteral(":/assets/kelmora.ico"));
+    QList<QImage> images;
+    do {
+        QImage image = reader.read();
+        if (!image.isNull()) {
+            images.append(std::move(image));
+        }
+    } while (reader.jumpToNextImage());
+    return images;
+}
+
+} // namespace
+
+std::future<QList<QImage>> startIconDecoding()
+{
+    return std::async(std::launch::async, readIconImages);
+}
+
+void applyIcon(const QList<QImage>& images)
+{
+    QIcon icon;
+    for (const QImage& image : images) {
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    QApplication::setWindowIcon(icon);
+}
+
 void applyAppearance(QApplication& app)
+{
+    std::future<QList<QImage>> icon = startIconDecoding();
+    applyFontAndTranslations(app);
+    applyIcon(icon.get());
+}
+
+void applyFontAndTranslations(QApplication& app)
 {
     // The layout is drawn for 12 px CJK characters and 6 px Latin ones; the
     // bundled font has exactly these, so the window looks the same with or
@@ -23,7 +65,6 @@ void applyAppearance(QApplication& app)
         font.setPixelSize(12);
         QApplication::setFont(font);
     }
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/kelmora.ico")));
 
     auto* translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),

@@ -55,11 +55,15 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kelmora"));
     QApplication::setApplicationVersion(QStringLiteral(KELMORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(KELMORA_APP_ID));
-    applyAppearance(app);
+    // The icon file's eight images are decoded while the font, the
+    // translations and the window are made.
+    std::future<QList<QImage>> icon = startIconDecoding();
+    applyFontAndTranslations(app);
 
     QtPlatform platform;
     Money window(platform);
     platform.setWindow(&window);
+    applyIcon(icon.get());
     if (!window.StartUp()) {
         return 0;
     }

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -393,7 +395,18 @@ private slots:
         const QImage banner(QStringLiteral(":/assets/banner.jpg"));
         QCOMPARE(banner.size(), QSize(640, 165));
         QVERIFY(!child<QLabel>("Image2")->pixmap().isNull());
-        QVERIFY(!window_->windowIcon().isNull());
+        // the window's icon is exactly the icon file: every image, every size
+        const QIcon fromFile(QStringLiteral(":/assets/kelmora.ico"));
+        auto sizesOf = [](const QIcon& icon) {
+            QList<QSize> sizes = icon.availableSizes();
+            std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) {
+                return std::pair(a.width(), a.height()) < std::pair(b.width(), b.height());
+            });
+            return sizes;
+        };
+        QCOMPARE(sizesOf(window_->windowIcon()), sizesOf(fromFile));
+        QCOMPARE(sizesOf(fromFile),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {162, 163}, {256, 256}}));
 
         // the icon file: eight images in a fixed order of sizes and depths
         QFile ico(QStringLiteral(":/assets/kelmora.ico"));
