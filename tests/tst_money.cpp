@@ -5,6 +5,7 @@
 #include "appearance.h"
 #include "money.h"
 #include "scriptedplatform.h"
+#include "settingsfile.h"
 #include "switchbox.h"
 #include "texts.h"
 
@@ -56,6 +57,7 @@ QByteArray settingsFile(int length = 64)
 // Lengths in the tables that stand for special files instead.
 constexpr int Fifo = -2;
 constexpr int DanglingLink = -3;
+constexpr int BeyondMemory = -4; // sparse: longer than the memory the system can give
 
 void makeSpecial(int kind, const QString& path)
 {
@@ -67,6 +69,16 @@ void makeSpecial(int kind, const QString& path)
 #endif
     } else if (kind == DanglingLink) {
         QVERIFY(QFile::link(path + QStringLiteral(".gone"), path));
+    } else if (kind == BeyondMemory) {
+        const std::optional<std::uint64_t> memory = availableMemory();
+        if (!memory) {
+            QSKIP("the system does not tell its free memory");
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!file.resize(static_cast<qint64>(*memory) * 2)) {
+            QSKIP("no sparse file that large here");
+        }
     }
 }
 
@@ -205,6 +217,9 @@ private slots:
             << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
         QTest::newRow("dangling link")
             << false << "link.cfg" << DanglingLink
+            << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
+        QTest::newRow("larger than memory")
+            << false << "huge.cfg" << BeyondMemory
             << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
         QTest::newRow("device") << false << "/dev/zero" << -1
                                 << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
