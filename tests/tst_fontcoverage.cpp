@@ -4,6 +4,7 @@
 // editor/ at build time, the captions of a real window, Qt's Chinese texts of the dialogs the
 // program opens, and what the Chinese locale writes into the open dialog's columns.
 #include "appearance.h"
+#include "captions.h"
 #include "money.h"
 #include "scriptedplatform.h"
 #include "texts.h"
@@ -89,23 +90,6 @@ QList<Message> readTs(const QString& path)
         qFatal("%s: %s", qPrintable(path), qPrintable(xml.errorString()));
     }
     return out;
-}
-
-QString captionOf(const QWidget* w)
-{
-    if (auto* l = qobject_cast<const QLabel*>(w)) {
-        return l->text();
-    }
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
-        return b->text();
-    }
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
-        return e->text();
-    }
-    if (auto* g = qobject_cast<const QGroupBox*>(w)) {
-        return g->title();
-    }
-    return {};
 }
 
 bool containsText(const ShownList& list, const QString& text)

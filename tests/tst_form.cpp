@@ -3,6 +3,7 @@
 // The window as it is created: every control's place, text and options, the
 // tab order, the typing limits, the check boxes, the font and the pictures.
 #include "appearance.h"
+#include "captions.h"
 #include "kelmora_version.h"
 #include "money.h"
 #include "numberbox.h"
@@ -27,23 +28,6 @@
 
 namespace
 {
-
-QString captionOf(const QWidget* w)
-{
-    if (auto* l = qobject_cast<const QLabel*>(w)) {
-        return l->text();
-    }
-    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
-        return b->text();
-    }
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
-        return e->text();
-    }
-    if (auto* g = qobject_cast<const QGroupBox*>(w)) {
-        return g->title();
-    }
-    return {};
-}
 
 quint16 le16(const QByteArray& b, qsizetype at)
 {
