@@ -46,9 +46,8 @@ void applyIcon(const QList<QImage>& images)
 
 void applyAppearance(QApplication& app)
 {
-    std::future<QList<QImage>> icon = startIconDecoding();
     applyFontAndTranslations(app);
-    applyIcon(icon.get());
+    applyIcon(readIconImages());
 }
 
 void applyFontAndTranslations(QApplication& app)

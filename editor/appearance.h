@@ -11,7 +11,7 @@
 
 class QApplication;
 
-// All of it at once.
+// All of it at once, on this thread.
 void applyAppearance(QApplication& app);
 
 // The same in steps, so that start-up goes on while the icon file's images
