@@ -169,5 +169,9 @@
         <source>注意</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>主文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,8 @@
 // odd file costs a bounded amount of time and memory.
 #include "gameplaces.h"
 
+#include "texts.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -217,7 +219,7 @@ public:
 
     QList<Place> run()
     {
-        add(QStringLiteral("主文件夹"), home_);
+        add(texts::HomePlace, home_);
         addWine();
         addProton();
         addLutris();

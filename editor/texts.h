@@ -48,4 +48,7 @@ inline const QString OptionWarning =
     QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "开启此设置容易造成游戏卡顿或者白屏，建议关闭"));
 inline const QString OptionWarningTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "注意"));
 
+// The open dialog's side-bar entry for the user's home.
+inline const QString HomePlace = QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "主文件夹"));
+
 } // namespace texts
