@@ -9,6 +9,7 @@
 #include "numberbox.h"
 #include "scriptedplatform.h"
 #include "switchbox.h"
+#include "wholefile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -197,10 +198,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("game.cfg"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write(QByteArray(64, '\0')) == 64);
-        file.close();
+        QVERIFY(writeAll(path, QByteArray(64, '\0')));
         showActive();
         platform_.choices = {path};
         auto* volume = child<NumberBox>(QStringLiteral("Text9"));
@@ -213,8 +211,7 @@ private slots:
         QTest::keyClicks(volume, QStringLiteral("77"));
         QTest::keyClick(volume, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(child<QLabel>(QStringLiteral("Label1"))->text(), QStringLiteral("保存完毕！"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll().at(32), char{77});
+        QCOMPARE(readAll(path).at(32), char{77});
         QVERIFY(platform_.messages.isEmpty());
         QCOMPARE(QApplication::focusWidget(), volume); // the focus stays where it was
     }

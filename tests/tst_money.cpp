@@ -8,6 +8,7 @@
 #include "settingsfile.h"
 #include "switchbox.h"
 #include "texts.h"
+#include "wholefile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,18 +81,6 @@ void makeSpecial(int kind, const QString& path)
             QSKIP("no sparse file that large here");
         }
     }
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QByteArray bytesOf(const Money& w)

@@ -4,6 +4,7 @@
 // user can put in its place. Every call that could hang or end its process
 // runs in fileprobe, waited on with a deadline.
 #include "settingsfile.h"
+#include "wholefile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -33,18 +34,6 @@ QByteArray pattern(qsizetype length, int seed)
         bytes[i] = static_cast<char>(seed + 7 * i);
     }
     return bytes;
-}
-
-bool putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::span<const std::uint8_t> asSpan(const QByteArray& bytes)
@@ -129,9 +118,9 @@ private slots:
         QVERIFY(makeSocket(at("socket")));
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("directory")));
         QVERIFY(QFile::link(at("nowhere"), at("dangling")));
-        QVERIFY(putFile(at("empty"), {}));
+        QVERIFY(writeAll(at("empty"), {}));
         for (const int length : {49, 50, 53, 64}) {
-            QVERIFY(putFile(at(QString::number(length)), pattern(length, length)));
+            QVERIFY(writeAll(at(QString::number(length)), pattern(length, length)));
         }
         QVERIFY(QFile::link(at("53"), at("link-to-53")));
 
@@ -168,7 +157,7 @@ private slots:
         QVERIFY2(run.finished, "the read hung");
         QVERIFY(!run.crashed);
         if (expected == "bytes") {
-            expected += ' ' + contents(path).toHex();
+            expected += ' ' + readAll(path).toHex();
         }
         QCOMPARE(run.out, expected);
     }
@@ -210,7 +199,7 @@ private slots:
 
     void readBytesMoveWithoutCopy()
     {
-        QVERIFY(putFile(at("moved"), pattern(53, 1)));
+        QVERIFY(writeAll(at("moved"), pattern(53, 1)));
         ReadResult read = readSettingsFile(at("moved"), 50, availableMemory());
         QVERIFY(read);
         const std::uint8_t* buffer = read.bytes().data();
@@ -248,7 +237,7 @@ private slots:
         const QByteArray old = before < 0 ? QByteArray() : pattern(before, 3);
         const QByteArray now = pattern(written, 100);
         if (before >= 0) {
-            QVERIFY(putFile(path, old));
+            QVERIFY(writeAll(path, old));
             QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
             QVERIFY(::link(QFile::encodeName(path).constData(),
                            QFile::encodeName(link).constData()) == 0);
@@ -258,14 +247,14 @@ private slots:
         QVERIFY(writeSettingsFile(path, asSpan(now)));
 
         const QByteArray expected = now + old.mid(written);
-        QCOMPARE(contents(path), expected);
+        QCOMPARE(readAll(path), expected);
         const struct stat is = statusOf(path);
         QVERIFY(S_ISREG(is.st_mode));
         if (before >= 0) {
             QCOMPARE(is.st_ino, was.st_ino);
             QCOMPARE(is.st_mode & 07777, mode_t{0640});
             QCOMPARE(is.st_nlink, nlink_t{2});
-            QCOMPARE(contents(link), expected);
+            QCOMPARE(readAll(link), expected);
         } else {
             const mode_t mask = ::umask(0);
             ::umask(mask);
@@ -288,7 +277,7 @@ private slots:
 
         // the file was read, then replaced before the save
         const QString path = at(name);
-        QVERIFY(putFile(path, pattern(64, 0)));
+        QVERIFY(writeAll(path, pattern(64, 0)));
         QVERIFY(QFile::remove(path));
         if (name.startsWith(QLatin1String("fifo"))) {
             QVERIFY(makeFifo(path));
@@ -324,7 +313,7 @@ private slots:
         const QString path = at(QStringLiteral("limited-%1").arg(ignored));
         const QByteArray old = pattern(64, 5);
         const QByteArray now = pattern(64, 50);
-        QVERIFY(putFile(path, old));
+        QVERIFY(writeAll(path, old));
 
         const ProbeRun run =
             runProbe({QStringLiteral("limit"), path, now.toHex(), QStringLiteral("32"),
@@ -337,7 +326,7 @@ private slots:
             QVERIFY(run.crashed);
         }
         // the bytes below the limit were written, those past it are untouched
-        QCOMPARE(contents(path), now.left(32) + old.mid(32));
+        QCOMPARE(readAll(path), now.left(32) + old.mid(32));
     }
 };
 

@@ -4,6 +4,7 @@
 // earlier copy left behind. Other copies are played by guardprobe, a separate
 // process holding the same kind of guard.
 #include "singleinstance.h"
+#include "wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,18 +51,6 @@ bool finish(QProcess& probe)
     probe.closeWriteChannel();
     return probe.waitForFinished(waitMs) && probe.exitStatus() == QProcess::NormalExit &&
            probe.exitCode() == 0;
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A folder owned by somebody else (needs root to make).
@@ -150,10 +139,10 @@ private slots:
         case Leftover::None:
             break;
         case Leftover::Empty:
-            QVERIFY(writeFile(path, {}));
+            QVERIFY(writeAll(path, {}));
             break;
         case Leftover::Garbage:
-            QVERIFY(writeFile(path, garbage));
+            QVERIFY(writeAll(path, garbage));
             break;
         case Leftover::KilledCopy: {
             QProcess probe;
@@ -165,7 +154,7 @@ private slots:
             break;
         }
         }
-        const QByteArray before = contentOf(path);
+        const QByteArray before = readAll(path);
 
         auto first = std::make_unique<SingleInstance>(path);
         QVERIFY(first->acquire());
@@ -175,7 +164,7 @@ private slots:
         first.reset();              // the first copy ends
         QVERIFY(second.acquire());
 
-        QCOMPARE(contentOf(path), before); // nothing is ever written
+        QCOMPARE(readAll(path), before); // nothing is ever written
         struct stat st {
         };
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
@@ -204,7 +193,7 @@ private slots:
             path = dir_->filePath(QStringLiteral("no/such/dir/kelmora.lock"));
             break;
         case Obstacle::SymlinkToFile:
-            QVERIFY(writeFile(target, "precious"));
+            QVERIFY(writeAll(target, "precious"));
             QVERIFY(QFile::link(target, path));
             break;
         case Obstacle::DanglingSymlink:
@@ -226,7 +215,7 @@ private slots:
 
         // A link is never followed: its target is not made, written or locked.
         if (obstacle == Obstacle::SymlinkToFile) {
-            QCOMPARE(contentOf(target), QByteArray("precious"));
+            QCOMPARE(readAll(target), QByteArray("precious"));
             SingleInstance onTarget(target);
             QVERIFY(onTarget.acquire());
             SingleInstance secondOnTarget(target);
@@ -285,7 +274,7 @@ private slots:
             const QString path =
                 leftover ? lockPath() : dir_->filePath(QStringLiteral("round%1.lock").arg(round));
             if (leftover) {
-                QVERIFY(writeFile(path, garbage));
+                QVERIFY(writeAll(path, garbage));
             }
             Barrier barrier;
             QVERIFY(barrier.open());
