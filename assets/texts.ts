@@ -4,10 +4,6 @@
 <context>
     <name>Money</name>
     <message>
-        <source>KelmoraV1.5</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>游戏设置</source>
         <translation type="unfinished"></translation>
     </message>

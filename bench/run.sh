@@ -4,7 +4,7 @@
 # Benchmark of the real Kelmora program against its baselines, on a private
 # Xvfb server without a window manager, driven through the keyboard.
 #
-#   bash bench/run.sh [--quick] [--startup-only] kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe
+#   bash bench/run.sh [--quick] [--startup-only] --version=<version> kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe
 #
 # Normally started by `cmake --build build --target bench` (or bench-quick)
 # in a build configured with -DKELMORA_BENCH=ON. Measures, alternating run by
@@ -28,12 +28,13 @@ while [[ ${1:-} == --* ]]; do
     case $1 in
     --quick) QUICK=1 ;;
     --startup-only) STARTUP_ONLY=1 ;; # only the start-up figure, e.g. while profiling
+    --version=*) VERSION=${1#--version=} ;;
     *) break ;;
     esac
     shift
 done
-if (($# != 4)); then
-    echo "usage: $0 [--quick] [--startup-only] kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe" >&2
+if (($# != 4)) || [[ -z ${VERSION:-} ]]; then
+    echo "usage: $0 [--quick] [--startup-only] --version=<version> kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe" >&2
     exit 2
 fi
 KELMORA=$(realpath -e -- "$1")
@@ -43,6 +44,7 @@ XPROBE=$(realpath -e -- "$4")
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/../tests/e2e/lib.sh"
+kelmora_titles "$VERSION"
 
 for tool in Xvfb xdotool awk sync; do
     command -v "$tool" >/dev/null || {
@@ -89,9 +91,6 @@ fi
 
 start_x
 
-CAUTION_TITLE=Kelmora
-DIALOG_TITLE='^选择要打开的cfg文件！$'
-MAIN_TITLE=KelmoraV1.5
 BARE_IDLE_TITLE=KelmoraBare
 
 # --- helpers -----------------------------------------------------------------
@@ -108,7 +107,7 @@ launch() {
     local log=$1
     shift
     rm -f "$WORK/ready" "$WORK/stamp" "$WORK/map"
-    "$XPROBE" wait-map "$CAUTION_TITLE" 30 "$WORK/ready" >"$WORK/map" &
+    "$XPROBE" wait-map "$CAUTION_NAME" 30 "$WORK/ready" >"$WORK/map" &
     local watcher=$!
     wait_for 10 test -e "$WORK/ready"
     "$XPROBE" stamp "$WORK/stamp" -- "$@" >"$log" 2>&1 &
@@ -141,8 +140,8 @@ open_kelmora() {
     wait_window 10 "$PID" "$DIALOG_TITLE"
     type_into "$WIN" "$1"
     timeout 20 xdotool windowfocus --sync "$WIN"
-    read -r OPEN_NS OPEN_IO_NS < <("$XPROBE" key Return 120 --map "$MAIN_TITLE" --file "$1")
-    wait_window 10 "$PID" "^$MAIN_TITLE\$"
+    read -r OPEN_NS OPEN_IO_NS < <("$XPROBE" key Return 120 --map "$MAIN_NAME" --file "$1")
+    wait_window 10 "$PID" "$MAIN_TITLE"
     MAIN=$WIN
 }
 

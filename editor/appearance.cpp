@@ -5,52 +5,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPixmap>
 #include <QTranslator>
 
-namespace
-{
-
-// Every image of the icon file, in its order: the icon is exactly the file.
-QList<QImage> readIconImages()
-{
-    QImageReader reader(QStringLiteral(":/assets/kelmora.ico"));
-    QList<QImage> images;
-    do {
-        QImage image = reader.read();
-        if (!image.isNull()) {
-            images.append(std::move(image));
-        }
-    } while (reader.jumpToNextImage());
-    return images;
-}
-
-} // namespace
-
-std::future<QList<QImage>> startIconDecoding()
-{
-    return std::async(std::launch::async, readIconImages);
-}
-
-void applyIcon(const QList<QImage>& images)
-{
-    QIcon icon;
-    for (const QImage& image : images) {
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    QApplication::setWindowIcon(icon);
-}
-
 void applyAppearance(QApplication& app)
-{
-    applyFontAndTranslations(app);
-    applyIcon(readIconImages());
-}
-
-void applyFontAndTranslations(QApplication& app)
 {
     // The layout is drawn for 12 px CJK characters and 6 px Latin ones; the
     // bundled font has exactly these, so the window looks the same with or
@@ -65,9 +24,18 @@ void applyFontAndTranslations(QApplication& app)
         QApplication::setFont(font);
     }
 
+    // Qt's texts in Chinese: built into the program where no Qt is installed
+    // with its translations (Windows), else Qt's own.
     auto* translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(translator);
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    for (const QString& folder :
+         {QStringLiteral(":/i18n"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+        if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            QApplication::installTranslator(translator);
+            break;
+        }
     }
+
+    // Every image of the icon file.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/kelmora.ico")));
 }

@@ -3,8 +3,8 @@
 #include "appearance.h"
 #include "kelmora_version.h"
 #include "money.h"
+#include "process.h"
 #include "qtplatform.h"
-#include "settingsfile.h"
 
 #include <QApplication>
 
@@ -36,16 +36,14 @@ void startingHandler(QtMsgType type, const QMessageLogContext& context, const QS
 
 int main(int argc, char* argv[])
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (!desktopSessionNamed()) {
         std::fputs(NoDesktop, stderr);
         return EXIT_FAILURE;
     }
-#endif
     // A write beyond the user's file size limit fails the save instead of
-    // ending the program.
+    // ending the program; Qt's dialog keeps no history anywhere.
     ignoreWriteLimitSignal();
+    keepNoToolkitSettings();
 
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);
@@ -55,18 +53,16 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("kelmora"));
     QApplication::setApplicationVersion(QStringLiteral(KELMORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(KELMORA_APP_ID));
-    // The icon file's eight images are decoded while the font, the
-    // translations and the window are made.
-    std::future<QList<QImage>> icon = startIconDecoding();
-    applyFontAndTranslations(app);
+    applyAppearance(app);
 
+    // Nothing but what the caution box needs comes before it: the window is
+    // made by StartUp once the box has been confirmed.
     QtPlatform platform;
-    Money window(platform);
-    platform.setWindow(&window);
-    applyIcon(icon.get());
-    if (!window.StartUp()) {
+    const std::unique_ptr<Money> window = Money::StartUp(platform);
+    if (!window) {
         return 0;
     }
-    window.showCentred();
+    platform.setWindow(window.get());
+    window->showCentred();
     return QApplication::exec();
 }

@@ -2,17 +2,17 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 #include "money.h"
 
+#include "kelmora_version.h"
 #include "numberbox.h"
 #include "switchbox.h"
 #include "texts.h"
 #include "ui_money.h"
 
-#include "layout.h"
-
 #include <QAction>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
@@ -24,9 +24,9 @@ Money::Money(Platform& platform, QWidget* parent)
     : QWidget(parent), platform_(platform), ui(std::make_unique<Ui::Money>())
 {
     ui->setupUi(this);
-    JJJ = {ui->JJJ_0, ui->JJJ_1};
+    setWindowTitle(texts::AppTitle + u'V' + QStringLiteral(KELMORA_VERSION));
     const std::pair<Field, NumberBox*> numbers[] = {
-        {Field::ScreenWidth, JJJ[0]},     {Field::ScreenHeight, JJJ[1]},
+        {Field::ScreenWidth, ui->JJJ_0},  {Field::ScreenHeight, ui->JJJ_1},
         {Field::ShadowLevel, ui->Text1},  {Field::MouseSpeed, ui->Text2},
         {Field::HotkeyLevel, ui->Text3},  {Field::MusicVolume, ui->Text9},
         {Field::SoundVolume, ui->Text10}, {Field::FxVolume, ui->Text11},
@@ -54,11 +54,7 @@ Money::Money(Platform& platform, QWidget* parent)
     connect(ui->Command1, &QPushButton::clicked, this, &Money::OpenSettingsFile);
     connect(ui->Command2, &QPushButton::clicked, this, &Money::SaveSettingsFile);
     for (const SwitchBox* box : {ui->Check4, ui->Check5}) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-        connect(box, &QCheckBox::checkStateChanged, this, [this, box] { WarnIfChecked(box); });
-#else
-        connect(box, &QCheckBox::stateChanged, this, [this, box] { WarnIfChecked(box); });
-#endif
+        connect(box, &SwitchBox::switchStateChanged, this, &Money::WarnIfChecked);
     }
     connect(&Timer1, &QTimer::timeout, this, &Money::RestoreNotice);
 
@@ -78,19 +74,24 @@ Money::Money(Platform& platform, QWidget* parent)
 
 Money::~Money() = default;
 
-bool Money::StartUp()
+std::unique_ptr<Money> Money::StartUp(Platform& platform)
 {
-    platform_.showMessage(texts::Caution, texts::AppTitle, MessageIcon::None);
-    if (platform_.anotherCopyRunning()) {
-        platform_.showMessage(texts::AlreadyRunning, texts::AlreadyRunningTitle,
-                              MessageIcon::Information);
-        endStartUp();
-        return false;
+    platform.showMessage(texts::Caution, texts::AppTitle, MessageIcon::None);
+    if (platform.anotherCopyRunning()) {
+        platform.showMessage(texts::AlreadyRunning, texts::AlreadyRunningTitle,
+                             MessageIcon::Information);
+        return nullptr;
     }
-    platform_.prepareOpenDialog(texts::DialogTitle, texts::FilterDescription, texts::FilterPattern,
-                                platform_.executableDirectory());
-    OpenSettingsFile();
-    return !ended_;
+    auto window = std::make_unique<Money>(platform);
+    window->dialogFolder_ = platform.executableDirectory();
+    // Before the window is shown there is nothing to go on with: a cancelled
+    // dialog or a refused file ends the program.
+    const std::optional<QString> chosen =
+        platform.chooseFile(texts::DialogTitle, texts::FilterDescription, window->dialogFolder_);
+    if (!chosen || chosen->isEmpty() || !window->openChosenFile(*chosen)) {
+        return nullptr;
+    }
+    return window;
 }
 
 void Money::showCentred()
@@ -101,47 +102,33 @@ void Money::showCentred()
     show();
 }
 
-void Money::endStartUp()
-{
-    ended_ = true;
-}
-
+// A cancelled dialog or a refused file leaves the current file current.
 void Money::OpenSettingsFile()
 {
-    const std::optional<QString> chosen = platform_.chooseFile();
-    if (!chosen || chosen->isEmpty()) {
-        // Before the window is shown there is nothing to go on with.
-        if (!isVisible()) {
-            endStartUp();
-        }
-        return;
+    const std::optional<QString> chosen =
+        platform_.chooseFile(texts::DialogTitle, texts::FilterDescription, dialogFolder_);
+    if (chosen && !chosen->isEmpty()) {
+        openChosenFile(*chosen);
     }
-    openChosenFile(*chosen);
 }
 
-void Money::openChosenFile(const QString& chosen)
+bool Money::openChosenFile(const QString& chosen)
 {
-    // Once the window is shown a file is loaded, and a refused choice leaves
-    // it current; before that there is nothing to go on with.
-    const bool keepCurrentFile = isVisible();
-    auto refuse = [&](const QString& text) {
-        platform_.showMessage(text, texts::OpenFailedTitle, MessageIcon::None);
-        if (!keepCurrentFile) {
-            endStartUp();
-        }
-    };
-
+    // The next dialog opens where this file was chosen, taken or not.
+    dialogFolder_ = QFileInfo(chosen).absolutePath();
     // Read access only: opening never creates or changes a file.
     ReadResult read = readSettingsFile(chosen, kelmora::settings::MinFileLength, availableMemory());
-    if (!read) {
-        refuse(read.refusal() == ReadRefusal::TooShort ? texts::TooShort : texts::Unreadable);
-        return;
+    if (const auto* refusal = std::get_if<ReadRefusal>(&read)) {
+        platform_.showMessage(*refusal == ReadRefusal::TooShort ? texts::TooShort
+                                                                : texts::Unreadable,
+                              texts::OpenFailedTitle, MessageIcon::None);
+        return false;
     }
-
-    CfgBytes = read.takeBytes();
+    CfgBytes = std::get<QByteArray>(std::move(read));
     CfgPath = chosen;
     showPath();
-    kelmora::settings::ShowFields(CfgBytes.span(), *this);
+    kelmora::settings::ShowFields(byteSpan(std::as_const(CfgBytes)), *this);
+    return true;
 }
 
 // One local file dropped on the window is opened as if chosen in the dialog;
@@ -194,7 +181,7 @@ void Money::showPath()
 void Money::SaveSettingsFile()
 {
     const kelmora::settings::StoreResult stored =
-        kelmora::settings::StoreFields(CfgBytes.span(), *this);
+        kelmora::settings::StoreFields(byteSpan(CfgBytes), *this);
     if (!stored.stored()) {
         showSaveFailed(texts::OutOfRange, texts::OutOfRangeTitle);
         NumberBox* box = widgetOf(stored.failedRow->field).number;
@@ -204,7 +191,7 @@ void Money::SaveSettingsFile()
     }
     // Written over the file in place from its first byte, without truncating
     // it, and on the disk before the notice says so.
-    if (!writeSettingsFile(CfgPath, CfgBytes.span())) {
+    if (!writeSettingsFile(CfgPath, byteSpan(std::as_const(CfgBytes)))) {
         showSaveFailed(texts::SaveFailed, texts::SaveFailedTitle);
         return;
     }
@@ -225,9 +212,9 @@ void Money::RestoreNotice()
     Timer1.stop();
 }
 
-void Money::WarnIfChecked(const SwitchBox* box)
+void Money::WarnIfChecked(kelmora::settings::SwitchState state)
 {
-    if (box->state() == kelmora::settings::SwitchSet) {
+    if (state == kelmora::settings::SwitchState::Set) {
         platform_.showMessage(texts::OptionWarning, texts::OptionWarningTitle, MessageIcon::None);
     }
 }
@@ -247,12 +234,12 @@ void Money::setNumberText(Field field, const std::string& text)
     widgetOf(field).number->setProgramText(QString::fromStdString(text));
 }
 
-int Money::switchState(Field field) const
+kelmora::settings::SwitchState Money::switchState(Field field) const
 {
     return widgetOf(field).switchBox->state();
 }
 
-void Money::setSwitchState(Field field, int state, std::uint8_t fileByte)
+void Money::setSwitchState(Field field, kelmora::settings::SwitchState state, std::uint8_t fileByte)
 {
     widgetOf(field).switchBox->setFileState(state, fileByte);
 }

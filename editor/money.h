@@ -2,17 +2,23 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // Money, the program's only window.
 //
+// The names of the form and of the window's members (JJJ, Text1, Check2,
+// Command1, SS, Label1, Timer1, CfgPath, CfgBytes) are this program's own
+// vocabulary, kept from its first version.
+//
 // The window owns all state: the path of the open settings file (CfgPath),
 // the whole file as read (CfgBytes), and the controls declared in money.ui.
 // The settings library knows where each field lies and how its bytes become
 // the text or state of a control and back; it reaches the controls through
 // the FieldControls interface that this window implements. Everything the
 // desktop does for the window — message boxes, the open dialog, the
-// single-copy test, ending the program — goes through Platform, so every
-// handler runs the same under tests with scripted answers.
+// single-copy test — goes through Platform, so every handler runs the same
+// under tests with scripted answers. The program ends during start-up only,
+// through StartUp's result.
 //
 // Handlers, one operation each, run to their end on the UI thread:
-//   StartUp            before the window is first shown
+//   StartUp            makes the window once the caution has been confirmed,
+//                      and returns it to be shown
 //   OpenSettingsFile   Command1 (or Ctrl+O), and once from StartUp; a file
 //                      dropped on the window takes the same path after the
 //                      dialog
@@ -27,6 +33,8 @@
 
 #include <QTimer>
 #include <QWidget>
+
+#include <QByteArray>
 
 #include <array>
 #include <cstdint>
@@ -48,13 +56,14 @@ public:
     explicit Money(Platform& platform, QWidget* parent = nullptr);
     ~Money() override;
 
-    // Runs before the window is shown; false when the program is to end there
-    // (main() then returns without showing the window).
-    bool StartUp();
+    // The caution, the single-copy test, then the window is made and the
+    // first file opened into it while it is hidden. The window to show, or
+    // null when the program is to end there (main() then returns).
+    static std::unique_ptr<Money> StartUp(Platform& platform);
     void showCentred();
 
     const QString& cfgPath() const { return CfgPath; }
-    std::span<const std::uint8_t> cfgBytes() const { return CfgBytes.span(); }
+    std::span<const std::uint8_t> cfgBytes() const { return byteSpan(CfgBytes); }
     QTimer& timer() { return Timer1; }
 
     void OpenSettingsFile();
@@ -65,11 +74,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void openChosenFile(const QString& chosen);
+    // Whether the file was taken; a refusal has been told to the user.
+    bool openChosenFile(const QString& chosen);
     void RestoreNotice();
-    void WarnIfChecked(const SwitchBox* box);
+    void WarnIfChecked(kelmora::settings::SwitchState state);
 
-    void endStartUp();
     void showPath();
     void showSaveFailed(const QString& text, const QString& title);
 
@@ -83,17 +92,17 @@ private:
     // FieldControls
     std::string numberText(kelmora::settings::Field field) const override;
     void setNumberText(kelmora::settings::Field field, const std::string& text) override;
-    int switchState(kelmora::settings::Field field) const override;
-    void setSwitchState(kelmora::settings::Field field, int state, std::uint8_t fileByte) override;
+    kelmora::settings::SwitchState switchState(kelmora::settings::Field field) const override;
+    void setSwitchState(kelmora::settings::Field field, kelmora::settings::SwitchState state,
+                        std::uint8_t fileByte) override;
     void setAvailable(kelmora::settings::Field field, bool available) override;
 
     Platform& platform_;
     std::unique_ptr<Ui::Money> ui;
-    std::array<NumberBox*, 2> JJJ{};
     std::array<FieldWidget, kelmora::settings::FieldTable.size()> fieldWidgets_{};
     QTimer Timer1;
+    QString dialogFolder_; // where the open dialog opens: where the last file was chosen
 
     QString CfgPath;
-    SettingsBytes CfgBytes;
-    bool ended_ = false;
+    QByteArray CfgBytes;
 };

@@ -30,10 +30,9 @@ public:
 
     virtual QString executableDirectory() const = 0;
 
-    // Settings of the open dialog, kept for every later chooseFile.
-    virtual void prepareOpenDialog(const QString& title, const QString& filterDescription,
-                                   const QString& filterPattern, const QString& directory) = 0;
-
-    // Shows the open dialog; the chosen path, or nothing when it was cancelled.
-    virtual std::optional<QString> chooseFile() = 0;
+    // Shows the open dialog with this title, this one filter (a description
+    // with its pattern in brackets) and opening in folder; the chosen path, or
+    // nothing when it was cancelled.
+    virtual std::optional<QString> chooseFile(const QString& title, const QString& filter,
+                                              const QString& folder) = 0;
 };

@@ -3,6 +3,7 @@
 #include "qtplatform.h"
 
 #include "gameplaces.h"
+#include "texts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcessEnvironment>
-#include <QSettings>
 #include <QStyle>
 
 #include <algorithm>
@@ -43,20 +43,7 @@ void PlaceLabels::initStyleOption(QStyleOptionViewItem* option, const QModelInde
     option->text = labelFor(index);
 }
 
-QtPlatform::QtPlatform(const QString& lockPath) : instance_(lockPath)
-{
-    // Qt's file dialog stores its history, last folder and view in the user's
-    // settings when it is destroyed. The program keeps no settings and writes
-    // no file but the one the user opened, so those settings go to a place
-    // where no file can ever be made: a path below a device file.
-#ifdef Q_OS_UNIX
-    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
-    }
-#else
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("NUL:"));
-#endif
-}
+QtPlatform::QtPlatform(const QString& lockPath) : instance_(lockPath) {}
 
 QtPlatform::~QtPlatform() = default;
 
@@ -83,42 +70,37 @@ QString QtPlatform::executableDirectory() const
     return QCoreApplication::applicationDirPath();
 }
 
-// The description already shows its pattern in brackets, which is where the
-// dialog takes the pattern from.
-void QtPlatform::prepareOpenDialog(const QString& title, const QString& filterDescription,
-                                   const QString& /*filterPattern*/, const QString& directory)
+// The side bar leads into the home and the places where games under Wine,
+// Proton, Lutris or Bottles keep their files, found once for the program's
+// run, at the first dialog. The computer itself stays first, as Qt has it.
+void QtPlatform::findPlaces()
 {
-    dialogTitle_ = title;
-    dialogFilter_ = filterDescription;
-    dialogDirectory_ = directory;
-
-    // The side bar leads into the places where games under Wine, Proton,
-    // Lutris or Bottles keep their files, found afresh on each start. The
-    // computer itself stays first, as Qt has it.
-    sidebarUrls_ = {QUrl(QStringLiteral("file:"))};
-    sidebarLabels_.clear();
-    const QList<Place> places =
-        findGamePlaces(QDir::homePath(), QProcessEnvironment::systemEnvironment());
+    placesFound_ = true;
+    const QString canonicalHome = QFileInfo(QDir::homePath()).canonicalFilePath();
+    const QString home = canonicalHome.isEmpty() ? QDir::homePath() : canonicalHome;
+    sidebarUrls_ = {QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(home)};
+    sidebarLabels_ = {{QDir::toNativeSeparators(home), texts::HomePlace}};
+    const QList<Place> places = findGamePlaces(home, QProcessEnvironment::systemEnvironment());
     for (const Place& place : places) {
         sidebarUrls_.append(QUrl::fromLocalFile(place.path));
         sidebarLabels_.insert(QDir::toNativeSeparators(place.path), place.label);
     }
 }
 
-std::optional<QString> QtPlatform::chooseFile()
+std::optional<QString> QtPlatform::chooseFile(const QString& title, const QString& filter,
+                                              const QString& folder)
 {
-    if (dialogTitle_.isEmpty()) {
-        return std::nullopt;
+    if (!placesFound_) {
+        findPlaces();
     }
     // A dialog for this choice only: while it lives its file-system model
     // watches every folder it has shown, and its name box takes the keyboard
-    // focus, so nothing of it is kept once the choice is made. Only the folder
-    // it was left in is remembered.
-    QFileDialog dialog(parentForModal(), dialogTitle_, dialogDirectory_);
+    // focus, so nothing of it is kept once the choice is made.
+    QFileDialog dialog(parentForModal(), title, folder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setIconProvider(&iconProvider_);
-    dialog.setNameFilter(dialogFilter_);
+    dialog.setNameFilter(filter);
     dialog.setSidebarUrls(sidebarUrls_);
     if (auto* sidebar = dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar"))) {
         sidebar->setItemDelegate(new PlaceLabels(sidebarLabels_, sidebar));
@@ -131,10 +113,7 @@ std::optional<QString> QtPlatform::chooseFile()
         sidebar->setMinimumWidth(std::min(widest + 2 * icon + 16 + 2 * sidebar->frameWidth(), 260));
     }
     if (dialog.exec() != QDialog::Accepted) {
-        dialogDirectory_ = dialog.directory().absolutePath();
         return std::nullopt;
     }
-    const QString chosen = dialog.selectedFiles().value(0);
-    dialogDirectory_ = QFileInfo(chosen).absolutePath();
-    return chosen;
+    return dialog.selectedFiles().value(0);
 }

@@ -60,19 +60,17 @@ public:
     void showMessage(const QString& text, const QString& title, MessageIcon icon) override;
     bool anotherCopyRunning() override;
     QString executableDirectory() const override;
-    void prepareOpenDialog(const QString& title, const QString& filterDescription,
-                           const QString& filterPattern, const QString& directory) override;
-    std::optional<QString> chooseFile() override;
+    std::optional<QString> chooseFile(const QString& title, const QString& filter,
+                                      const QString& folder) override;
 
 private:
     QWidget* parentForModal() const;
+    void findPlaces();
 
     SingleInstance instance_;
     QPointer<QWidget> window_;
     NameOnlyIconProvider iconProvider_;
-    QString dialogTitle_;
-    QString dialogFilter_;
-    QString dialogDirectory_; // where the dialog opens: where the user last left it
+    bool placesFound_ = false;
     QList<QUrl> sidebarUrls_;
     QHash<QString, QString> sidebarLabels_;
 };

@@ -2,33 +2,55 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 #include "switchbox.h"
 
-SwitchBox::SwitchBox(QWidget* parent) : QCheckBox(parent)
+namespace
 {
-    setTristate(true);
-    connect(this, &QCheckBox::stateChanged, this, [this](int qtState) {
-        if (qtState != Qt::PartiallyChecked) {
-            setAccessibleDescription({});
-        }
-    });
-}
 
-int SwitchBox::state() const
+using kelmora::settings::SwitchState;
+
+SwitchState stateOf(Qt::CheckState check)
 {
-    switch (checkState()) {
+    switch (check) {
     case Qt::Checked:
-        return 1;
+        return SwitchState::Set;
     case Qt::PartiallyChecked:
-        return 2;
+        return SwitchState::Greyed;
     case Qt::Unchecked:
         break;
     }
-    return 0;
+    return SwitchState::Clear;
 }
 
-void SwitchBox::setFileState(int state, std::uint8_t fileByte)
+} // namespace
+
+SwitchBox::SwitchBox(QWidget* parent) : QCheckBox(parent)
+{
+    setTristate(true);
+    // Qt 6.7 renamed the signal; this is the only place that knows.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+    connect(this, &QCheckBox::checkStateChanged, this, [this](Qt::CheckState check) {
+        const SwitchState state = stateOf(check);
+#else
+    connect(this, &QCheckBox::stateChanged, this, [this](int check) {
+        const SwitchState state = stateOf(static_cast<Qt::CheckState>(check));
+#endif
+        if (state != SwitchState::Greyed) {
+            setAccessibleDescription({});
+        }
+        emit switchStateChanged(state);
+    });
+}
+
+SwitchBox::SwitchState SwitchBox::state() const
+{
+    return stateOf(checkState());
+}
+
+void SwitchBox::setFileState(SwitchState state, std::uint8_t fileByte)
 {
     setAccessibleDescription(fileByte > 2 ? tr("文件字节值 %1").arg(fileByte) : QString());
-    setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    setCheckState(state == SwitchState::Set      ? Qt::Checked
+                  : state == SwitchState::Greyed ? Qt::PartiallyChecked
+                                                 : Qt::Unchecked);
 }
 
 void SwitchBox::nextCheckState()

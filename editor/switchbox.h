@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// A check box with the three states the settings file stores: 0 clear,
-// 1 set, 2 greyed. A click turns clear into set, set into clear, and greyed
-// into set; only the program makes a box greyed.
+// A check box with the three states the settings file stores. A click turns
+// Clear into Set, Set into Clear, and Greyed into Set; only the program makes
+// a box Greyed.
 #pragma once
+
+#include "fieldtable.h"
 
 #include <QCheckBox>
 
@@ -14,12 +16,18 @@ class SwitchBox : public QCheckBox
     Q_OBJECT
 
 public:
+    using SwitchState = kelmora::settings::SwitchState;
+
     explicit SwitchBox(QWidget* parent = nullptr);
 
-    int state() const;
+    SwitchState state() const;
     // Shows a state taken from fileByte; a byte above 2 has no state of its
     // own, and its value is told to screen readers while the box stays greyed.
-    void setFileState(int state, std::uint8_t fileByte);
+    void setFileState(SwitchState state, std::uint8_t fileByte);
+
+signals:
+    // Every change of state, by the user or by the program.
+    void switchStateChanged(kelmora::settings::SwitchState state);
 
 protected:
     void nextCheckState() override;

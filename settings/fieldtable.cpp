@@ -4,6 +4,8 @@
 
 #include "codec.h"
 
+#include <algorithm>
+
 namespace kelmora::settings
 {
 
@@ -42,7 +44,9 @@ void ShowFields(std::span<const std::uint8_t> bytes, FieldControls& controls)
         if (row.kind == Kind::Number) {
             controls.setNumberText(row.field, DecimalText(value));
         } else {
-            controls.setSwitchState(row.field, value <= SwitchGreyed ? value : SwitchGreyed, low);
+            constexpr auto greyed = static_cast<std::int32_t>(SwitchState::Greyed);
+            controls.setSwitchState(row.field, static_cast<SwitchState>(std::min(value, greyed)),
+                                    low);
         }
     }
 }
@@ -64,10 +68,11 @@ StoreResult StoreFields(std::span<std::uint8_t> bytes, const FieldControls& cont
             }
             value = *number;
         } else {
-            value = controls.switchState(row.field);
+            const SwitchState state = controls.switchState(row.field);
+            value = static_cast<std::int32_t>(state);
             // A greyed box stands for a file byte without a state of its own;
             // while it stays greyed, that byte goes back as it was.
-            if (value == SwitchGreyed && bytes[row.offset] > SwitchGreyed) {
+            if (state == SwitchState::Greyed && bytes[row.offset] > value) {
                 value = bytes[row.offset];
             }
         }

@@ -40,14 +40,18 @@ enum class Field {
 
 enum class Kind {
     Number,  // shown as decimal text
-    Switch,  // a state: 0 clear, 1 set, 2 greyed
+    Switch,  // a SwitchState
     Carried, // not shown; the byte keeps what the file held
 };
 
-// Check-box states as the file stores them.
-inline constexpr int SwitchClear = 0;
-inline constexpr int SwitchSet = 1;
-inline constexpr int SwitchGreyed = 2;
+// A switch as the file stores it, and as its check box shows it. Only the
+// program makes a box Greyed: it stands for a file byte above 2, which has no
+// state of its own.
+enum class SwitchState : std::uint8_t {
+    Clear = 0,
+    Set = 1,
+    Greyed = 2,
+};
 
 struct FieldRow {
     Field field;
@@ -58,6 +62,11 @@ struct FieldRow {
 
     constexpr std::size_t end() const { return offset + width; }
 };
+
+// A file shorter than this is refused when opened. The file is a plain byte
+// sequence without header; offsets count from 0, two-byte fields are
+// little-endian.
+inline constexpr std::size_t MinFileLength = 50;
 
 inline constexpr std::array<FieldRow, 16> FieldTable{{
     {Field::ScreenWidth, "ScreenWidth", 16, 2, Kind::Number},
@@ -78,6 +87,35 @@ inline constexpr std::array<FieldRow, 16> FieldTable{{
     {Field::MusicSwitch, "MusicSwitch", 52, 1, Kind::Switch},
 }};
 
+// The length a file needs to hold every field: the end of the field that ends
+// last. Files of MinFileLength up to this are accepted all the same; a field
+// beyond their end is left out of reading and writing.
+inline constexpr std::size_t FullFieldsLength = [] {
+    std::size_t length = 0;
+    for (const FieldRow& row : FieldTable) {
+        length = row.end() > length ? row.end() : length;
+    }
+    return length;
+}();
+
+// No byte belongs to two fields, and every field is one or two bytes wide.
+inline constexpr bool FieldsAreDisjoint = [] {
+    std::array<int, FullFieldsLength> cover{};
+    for (const FieldRow& row : FieldTable) {
+        if (row.width != 1 && row.width != 2) {
+            return false;
+        }
+        for (std::size_t i = row.offset; i < row.end(); ++i) {
+            if (++cover[i] > 1) {
+                return false;
+            }
+        }
+    }
+    return true;
+}();
+static_assert(FieldsAreDisjoint, "two fields share a byte, or a field has an odd width");
+static_assert(MinFileLength <= FullFieldsLength);
+
 // What the walks need of the window, field by field. Texts are UTF-8. Only
 // Number fields are asked for text and only Switch fields for a state.
 class FieldControls
@@ -88,10 +126,10 @@ public:
     virtual std::string numberText(Field field) const = 0;
     virtual void setNumberText(Field field, const std::string& text) = 0;
 
-    virtual int switchState(Field field) const = 0;
+    virtual SwitchState switchState(Field field) const = 0;
     // fileByte is the byte the state was taken from; a byte above 2 has no
-    // state of its own and is shown greyed.
-    virtual void setSwitchState(Field field, int state, std::uint8_t fileByte) = 0;
+    // state of its own and is shown Greyed.
+    virtual void setSwitchState(Field field, SwitchState state, std::uint8_t fileByte) = 0;
 
     // A field that lies beyond the end of the open file.
     virtual void setAvailable(Field field, bool available) = 0;

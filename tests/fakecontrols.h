@@ -12,9 +12,10 @@
 
 struct FakeControls : kelmora::settings::FieldControls {
     using Field = kelmora::settings::Field;
+    using SwitchState = kelmora::settings::SwitchState;
 
     std::map<Field, std::string> texts;
-    std::map<Field, int> states;
+    std::map<Field, SwitchState> states;
     std::map<Field, int> fileBytes;
     std::set<Field> unavailable;
     std::vector<Field> shown; // every control in the order the walk set it
@@ -25,8 +26,8 @@ struct FakeControls : kelmora::settings::FieldControls {
         texts[c] = text;
         shown.push_back(c);
     }
-    int switchState(Field c) const override { return states.at(c); }
-    void setSwitchState(Field c, int state, std::uint8_t fileByte) override
+    SwitchState switchState(Field c) const override { return states.at(c); }
+    void setSwitchState(Field c, SwitchState state, std::uint8_t fileByte) override
     {
         states[c] = state;
         fileBytes[c] = fileByte;

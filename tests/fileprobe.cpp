@@ -9,6 +9,7 @@
 //   fileprobe limit PATH HEX FSIZE ignore|default saved | failed
 //       the write under a file size limit of FSIZE bytes, with SIGXFSZ ignored
 //       through ignoreWriteLimitSignal() or at its default action
+#include "process.h"
 #include "settingsfile.h"
 
 #include <QByteArray>
@@ -50,15 +51,11 @@ int main(int argc, char* argv[])
             argc > 4 ? std::optional<std::uint64_t>(QByteArray(argv[4]).toULongLong())
                      : availableMemory();
         const ReadResult read = readSettingsFile(path, QByteArray(argv[3]).toULongLong(), limit);
-        if (read) {
-            const SettingsBytes& bytes = read.bytes();
-            const QByteArray hex =
-                QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                        static_cast<qsizetype>(bytes.size()))
-                    .toHex();
-            std::printf("bytes %s\n", hex.constData());
+        if (const auto* bytes = std::get_if<QByteArray>(&read)) {
+            std::printf("bytes %s\n", bytes->toHex().constData());
         } else {
-            std::puts(read.refusal() == ReadRefusal::TooShort ? "TooShort" : "Unreadable");
+            std::puts(std::get<ReadRefusal>(read) == ReadRefusal::TooShort ? "TooShort"
+                                                                           : "Unreadable");
         }
         return 0;
     }

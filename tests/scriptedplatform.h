@@ -26,7 +26,7 @@ struct ScriptedPlatform : Platform {
 
     // Record
     QList<Message> messages;
-    QStringList dialogSettings; // title, filter description, pattern, directory
+    QStringList dialogSettings; // title, filter and folder of the last dialog
     int dialogsShown = 0;
 
     // Runs while a message box would be open, to look at the window then.
@@ -41,13 +41,10 @@ struct ScriptedPlatform : Platform {
     }
     bool anotherCopyRunning() override { return otherCopy; }
     QString executableDirectory() const override { return exeDir; }
-    void prepareOpenDialog(const QString& title, const QString& description, const QString& pattern,
-                           const QString& directory) override
+    std::optional<QString> chooseFile(const QString& title, const QString& filter,
+                                      const QString& folder) override
     {
-        dialogSettings = {title, description, pattern, directory};
-    }
-    std::optional<QString> chooseFile() override
-    {
+        dialogSettings = {title, filter, folder};
         ++dialogsShown;
         return choices.isEmpty() ? std::nullopt : choices.takeFirst();
     }

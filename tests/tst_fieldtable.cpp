@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 #include "fakecontrols.h"
 #include "fieldtable.h"
-#include "layout.h"
 
 #include <QTest>
 
@@ -13,6 +12,7 @@ using namespace kelmora::settings;
 using Bytes = std::vector<std::uint8_t>;
 
 Q_DECLARE_METATYPE(Field)
+Q_DECLARE_METATYPE(SwitchState)
 
 namespace
 {
@@ -64,8 +64,9 @@ private slots:
                 ++cover[i];
             }
         }
-        QCOMPARE(std::count(cover.begin(), cover.end(), 2), 0);
-        QCOMPARE(FieldTable.back().end(), FullFieldsLength);
+        QVERIFY(std::all_of(cover.begin(), cover.end(), [](int n) { return n <= 1; }));
+        // The last field is the byte at offset 52.
+        QCOMPARE(FullFieldsLength, std::size_t{53});
     }
 
     void showFillsEveryControl()
@@ -79,10 +80,12 @@ private slots:
         QCOMPARE(c.texts.at(Field::MusicVolume), "200");
         QCOMPARE(c.texts.at(Field::SoundVolume), "100");
         QCOMPARE(c.texts.at(Field::FxVolume), "0");
-        const std::map<Field, int> states{{Field::Minimap, 1},        {Field::ScreenShake, 0},
-                                          {Field::HardwareCursor, 2}, {Field::VBlank, 1},
-                                          {Field::FxSwitch, 1},       {Field::SoundSwitch, 0},
-                                          {Field::MusicSwitch, 1}};
+        using S = SwitchState;
+        const std::map<Field, SwitchState> states{
+            {Field::Minimap, S::Set},           {Field::ScreenShake, S::Clear},
+            {Field::HardwareCursor, S::Greyed}, {Field::VBlank, S::Set},
+            {Field::FxSwitch, S::Set},          {Field::SoundSwitch, S::Clear},
+            {Field::MusicSwitch, S::Set}};
         QCOMPARE(c.states, states);
         QVERIFY(c.unavailable.empty());
     }
@@ -105,15 +108,15 @@ private slots:
     void showGreysSwitchBytesWithoutState_data()
     {
         QTest::addColumn<int>("byte");
-        QTest::addColumn<int>("state");
+        QTest::addColumn<SwitchState>("state");
         for (int b : {0, 1, 2, 3, 7, 128, 255}) {
-            QTest::addRow("%d", b) << b << std::min(b, 2);
+            QTest::addRow("%d", b) << b << static_cast<SwitchState>(std::min(b, 2));
         }
     }
     void showGreysSwitchBytesWithoutState()
     {
         QFETCH(int, byte);
-        QFETCH(int, state);
+        QFETCH(SwitchState, state);
         Bytes file = sampleFile();
         file[44] = static_cast<std::uint8_t>(byte);
         const FakeControls c = shownFrom(file);
@@ -183,7 +186,7 @@ private slots:
         if (r.kind == Kind::Number) {
             c.texts[r.field] = "16777215"; // every bit of every output set
         } else {
-            c.states[r.field] = SwitchSet;
+            c.states[r.field] = SwitchState::Set;
         }
         QVERIFY(StoreFields(file, c).stored());
         for (std::size_t i = 0; i < file.size(); ++i) {
@@ -214,9 +217,9 @@ private slots:
         Bytes file = sampleFile();
         file[48] = static_cast<std::uint8_t>(fileByte);
         FakeControls c = shownFrom(file);
-        QCOMPARE(c.states.at(Field::SoundSwitch), SwitchGreyed);
+        QCOMPARE(c.states.at(Field::SoundSwitch), SwitchState::Greyed);
         if (userState >= 0) {
-            c.states[Field::SoundSwitch] = userState;
+            c.states[Field::SoundSwitch] = static_cast<SwitchState>(userState);
         }
         QVERIFY(StoreFields(file, c).stored());
         QCOMPARE(int{file[48]}, stored);
@@ -262,7 +265,7 @@ private slots:
         FakeControls c = shownFrom(file);
         // earlier rows edited too: none of them may reach the bytes
         c.texts[Field::ScreenWidth] = "800";
-        c.states[Field::Minimap] = 0;
+        c.states[Field::Minimap] = SwitchState::Clear;
         c.texts[field] = text.toStdString();
         const Bytes before = file;
         const StoreResult result = StoreFields(file, c);
@@ -294,7 +297,8 @@ private slots:
         QCOMPARE(c.unavailable.size(), musicSwitch ? 0u : 1u);
 
         c.texts[Field::MusicVolume] = "77";
-        c.states[Field::MusicSwitch] = 0; // a box the window still holds from before
+        c.states[Field::MusicSwitch] =
+            SwitchState::Clear; // a box the window still holds from before
         QVERIFY(StoreFields(file, c).stored());
         QCOMPARE(file.size(), static_cast<std::size_t>(length));
         QCOMPARE(int{file[32]}, 77);
@@ -315,7 +319,7 @@ private slots:
             text = "255";
         }
         for (auto& [control, state] : c.states) {
-            state = SwitchSet;
+            state = SwitchState::Set;
         }
         QVERIFY(StoreFields(file, c).stored());
         QCOMPARE(int{file[28]}, 0xC7);

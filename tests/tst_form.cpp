@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <memory>
 
+using kelmora::settings::SwitchState;
+
 namespace
 {
 
@@ -151,7 +153,8 @@ private slots:
     void windowSettings()
     {
         showActive();
-        QCOMPARE(window_->windowTitle(), QStringLiteral("KelmoraV1.5"));
+        // The caption carries the version of project().
+        QCOMPARE(window_->windowTitle(), QStringLiteral("KelmoraV" KELMORA_VERSION));
         QCOMPARE(window_->size(), QSize(319, 377));
         QCOMPARE(window_->minimumSize(), window_->maximumSize());
         const Qt::WindowFlags flags = window_->windowFlags();
@@ -165,13 +168,6 @@ private slots:
         const QRect contact = child("Text15")->geometry();
         QCOMPARE(contact.right() - window_->rect().right(), 2);
         QCOMPARE(contact.bottom() - window_->rect().bottom(), 1);
-    }
-
-    void captionFollowsProjectVersion()
-    {
-        // The caption is written in the form, the version in project(): they
-        // must not drift apart.
-        QCOMPARE(window_->windowTitle(), QStringLiteral("KelmoraV" KELMORA_VERSION));
     }
 
     void tabOrder()
@@ -302,19 +298,19 @@ private slots:
     void switchTransitions()
     {
         auto* box = child<SwitchBox>("Check6");
-        QSignalSpy changes(box, &QCheckBox::stateChanged);
+        QSignalSpy changes(box, &SwitchBox::switchStateChanged);
         box->click();
-        QCOMPARE(box->state(), 1);
+        QCOMPARE(box->state(), SwitchState::Set);
         box->click();
-        QCOMPARE(box->state(), 0);
-        box->setFileState(2, 7);
-        QCOMPARE(box->state(), 2);
+        QCOMPARE(box->state(), SwitchState::Clear);
+        box->setFileState(SwitchState::Greyed, 7);
+        QCOMPARE(box->state(), SwitchState::Greyed);
         QCOMPARE(box->accessibleDescription(), QStringLiteral("文件字节值 7"));
         box->click(); // greyed -> set
-        QCOMPARE(box->state(), 1);
+        QCOMPARE(box->state(), SwitchState::Set);
         QVERIFY(box->accessibleDescription().isEmpty());
         QCOMPARE(changes.size(), 4);
-        box->setFileState(1, 1); // the state it already has: no change reported
+        box->setFileState(SwitchState::Set, 1); // the state it already has: no change reported
         QCOMPARE(changes.size(), 4);
     }
 

@@ -66,14 +66,12 @@ private slots:
         QTest::addColumn<Tree>("tree");
         QTest::addColumn<QStringList>("expected"); // label|path under the root
 
-        const QString home = QStringLiteral("主文件夹|home");
         const QString vdf = steam + QLatin1String("/steamapps/libraryfolders.vdf");
 
-        QTest::newRow("nothing but the home")
-            << Tree{{"home"}, {}, {}, {}, {}} << QStringList{home};
+        QTest::newRow("nothing but the home") << Tree{{"home"}, {}, {}, {}, {}} << QStringList{};
 
         QTest::newRow("plain ~/.wine") << Tree{{"home/.wine/drive_c"}, {}, {}, {}, {}}
-                                       << QStringList{home, "Wine .wine|home/.wine/drive_c"};
+                                       << QStringList{"Wine .wine|home/.wine/drive_c"};
 
         QTest::newRow("WINEPREFIX before ~/.wine; a prefix without drive_c left out")
             << Tree{{"home/.wine/drive_c", "pfx/game/drive_c", "pfx/empty"},
@@ -81,11 +79,11 @@ private slots:
                     {},
                     {},
                     {"WINEPREFIX=@ROOT@/pfx/game/"}}
-            << QStringList{home, "Wine game|pfx/game/drive_c", "Wine .wine|home/.wine/drive_c"};
+            << QStringList{"Wine game|pfx/game/drive_c", "Wine .wine|home/.wine/drive_c"};
 
         QTest::newRow("relative WINEPREFIX ignored")
             << Tree{{"home/.wine/drive_c", "home/pfx/drive_c"}, {}, {}, {}, {"WINEPREFIX=pfx"}}
-            << QStringList{home, "Wine .wine|home/.wine/drive_c"};
+            << QStringList{"Wine .wine|home/.wine/drive_c"};
 
         // ~/.steam/steam is a separate root here and names the second library
         // too; only the second library's own list is absent.
@@ -99,7 +97,7 @@ private slots:
                     {},
                     {},
                     {}}
-            << QStringList{home, "Proton 500|" + proton("mnt/lib2", "500"),
+            << QStringList{"Proton 500|" + proton("mnt/lib2", "500"),
                            "Proton 70|" + proton(steam, "70"),
                            "Proton 1234560|" + proton(steam, "1234560")};
 
@@ -109,7 +107,7 @@ private slots:
                     {{"home/.steam/steam", "@ROOT@/" + steam}},
                     {},
                     {}}
-            << QStringList{home, "Proton 7|" + proton(steam, "7")};
+            << QStringList{"Proton 7|" + proton(steam, "7")};
 
         QTest::newRow("broken list, list that is a pipe")
             << Tree{{proton(steam, "7"), proton("mnt/lib2", "500")},
@@ -117,13 +115,13 @@ private slots:
                     {},
                     {steam + "/config/libraryfolders.vdf"},
                     {}}
-            << QStringList{home, "Proton 7|" + proton(steam, "7")};
+            << QStringList{"Proton 7|" + proton(steam, "7")};
 
         QByteArray huge = libraryList({"@ROOT@/mnt/lib2"});
         huge += "// " + QByteArray(1024 * 1024, 'x') + "\n";
         QTest::newRow("list over 1 MiB ignored")
             << Tree{{proton(steam, "7"), proton("mnt/lib2", "500")}, {{vdf, huge}}, {}, {}, {}}
-            << QStringList{home, "Proton 7|" + proton(steam, "7")};
+            << QStringList{"Proton 7|" + proton(steam, "7")};
 
         QTest::newRow("Lutris and Bottles")
             << Tree{{"home/Games/witcher/drive_c", "home/Games/notes", "mnt/lutris/foo/drive_c",
@@ -137,7 +135,7 @@ private slots:
                     {},
                     {},
                     {"XDG_CONFIG_HOME=@ROOT@/conf"}}
-            << QStringList{home, "Lutris witcher|home/Games/witcher/drive_c",
+            << QStringList{"Lutris witcher|home/Games/witcher/drive_c",
                            "Lutris foo|mnt/lutris/foo/drive_c",
                            "Bottles Office|home/.local/share/bottles/bottles/Office/drive_c",
                            "Bottles Gaming|home/.var/app/com.usebottles.bottles/data/bottles/"

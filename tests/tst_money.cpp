@@ -31,6 +31,8 @@
 #include <sys/stat.h>
 #endif
 
+using kelmora::settings::SwitchState;
+
 namespace
 {
 
@@ -141,12 +143,11 @@ class TestMoney : public QObject
     {
         platform_ = ScriptedPlatform{};
         platform_.choices = std::move(choices);
-        window_ = std::make_unique<Money>(platform_);
-        const bool goesOn = window_->StartUp();
-        if (goesOn) {
+        window_ = Money::StartUp(platform_);
+        if (window_) {
             window_->show();
         }
-        return goesOn;
+        return window_ != nullptr;
     }
 
 private slots:
@@ -166,13 +167,15 @@ private slots:
         QCOMPARE(platform_.messages[0].text, texts::Caution);
         QCOMPARE(platform_.messages[0].title, QStringLiteral("Kelmora"));
         QCOMPARE(platform_.messages[0].icon, MessageIcon::None);
-        QCOMPARE(
-            platform_.dialogSettings,
-            (QStringList{QStringLiteral("选择要打开的cfg文件！"), QStringLiteral("cfg文件(*.cfg)"),
-                         QStringLiteral("*.cfg"), platform_.exeDir}));
+        QCOMPARE(platform_.dialogSettings,
+                 (QStringList{QStringLiteral("选择要打开的cfg文件！"),
+                              QStringLiteral("cfg文件(*.cfg)"), platform_.exeDir}));
         QCOMPARE(window_->cfgPath(), p);
         QCOMPARE(bytesOf(*window_), settingsFile());
         QCOMPARE(child<QLabel>(*window_, "SS")->text(), p);
+        // A later dialog opens where the file was chosen.
+        window_->OpenSettingsFile();
+        QCOMPARE(platform_.dialogSettings.value(2), QFileInfo(p).absolutePath());
         QCOMPARE(textOf(*window_, "JJJ_0"), QStringLiteral("1920"));
         QCOMPARE(textOf(*window_, "Text11"), QStringLiteral("50"));
     }
@@ -233,9 +236,8 @@ private slots:
         } else {
             platform_.choices = {choice.isEmpty() ? QString() : path(choice)};
         }
-        window_ = std::make_unique<Money>(platform_);
-        QVERIFY(!window_->StartUp());
-        QVERIFY(!window_->isVisible());
+        window_ = Money::StartUp(platform_);
+        QVERIFY(!window_);
         QCOMPARE(platform_.messageTexts(), messages);
         QCOMPARE(platform_.dialogsShown, dialogs);
         if (messages.size() == 2) {
@@ -244,7 +246,6 @@ private slots:
                      otherCopy ? QStringLiteral("凸 -_- 凸") : QStringLiteral("程序终止"));
             QCOMPARE(last.icon, otherCopy ? MessageIcon::Information : MessageIcon::None);
         }
-        QVERIFY(window_->cfgBytes().empty());
         if (fileLength == -1 && choice != QLatin1String(".") && !choice.startsWith('/')) {
             QVERIFY(!QFile::exists(path(choice))); // opening creates no file
         }
@@ -262,17 +263,27 @@ private slots:
         QList<bool> seenVisible;
         platform_ = ScriptedPlatform{};
         platform_.choices = {p};
-        window_ = std::make_unique<Money>(platform_);
+        QList<bool> seenWindow;
         platform_.whileMessageOpen = [&](const ScriptedPlatform::Message&) {
-            seenVolume << textOf(*window_, "Text9");
-            seenVisible << window_->isVisible();
+            Money* hidden = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                hidden = hidden ? hidden : qobject_cast<Money*>(w);
+            }
+            seenWindow << (hidden != nullptr);
+            if (hidden) {
+                seenVolume << textOf(*hidden, "Text9");
+                seenVisible << hidden->isVisible();
+            }
         };
-        QVERIFY(window_->StartUp());
+        window_ = Money::StartUp(platform_);
+        QVERIFY(window_);
         QCOMPARE(platform_.messageTexts(),
                  (QStringList{texts::Caution, texts::OptionWarning, texts::OptionWarning}));
         QCOMPARE(platform_.messages[1].title, QStringLiteral("注意"));
-        QCOMPARE(seenVolume, (QStringList{"Text9", "Text9", "Text9"}));
-        QCOMPARE(seenVisible, (QList<bool>{false, false, false}));
+        // The window is made only after the caution, and filled while hidden.
+        QCOMPARE(seenWindow, (QList<bool>{false, true, true}));
+        QCOMPARE(seenVolume, (QStringList{"Text9", "Text9"}));
+        QCOMPARE(seenVisible, (QList<bool>{false, false}));
         QCOMPARE(textOf(*window_, "Text9"), QStringLiteral("200"));
     }
 
@@ -289,7 +300,7 @@ private slots:
         platform_.choices = {fileWith(settingsFile(53), "full.cfg")};
         window_->OpenSettingsFile();
         QVERIFY(child<SwitchBox>(*window_, "Check8")->isEnabled());
-        QCOMPARE(child<SwitchBox>(*window_, "Check8")->state(), 1);
+        QCOMPARE(child<SwitchBox>(*window_, "Check8")->state(), SwitchState::Set);
     }
 
     // A later open that is cancelled or refused leaves the current file, its
@@ -692,10 +703,10 @@ private slots:
         platform_.messages.clear();
         SwitchBox* b = child<SwitchBox>(*window_, box.toLatin1().constData());
         b->click();
-        QCOMPARE(b->state(), 1); // the warning leaves the box set
+        QCOMPARE(b->state(), SwitchState::Set); // the warning leaves the box set
         QCOMPARE(platform_.messages.size(), warnings);
         b->click();
-        QCOMPARE(b->state(), 0);
+        QCOMPARE(b->state(), SwitchState::Clear);
         QCOMPARE(platform_.messages.size(), warnings);
         for (const ScriptedPlatform::Message& m : platform_.messages) {
             QCOMPARE(m.text, QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭"));
@@ -709,7 +720,7 @@ private slots:
         file[27] = 9;
         QVERIFY(start({fileWith(file)}));
         QCOMPARE(platform_.messageTexts(), QStringList{texts::Caution});
-        QCOMPARE(child<SwitchBox>(*window_, "Check5")->state(), 2);
+        QCOMPARE(child<SwitchBox>(*window_, "Check5")->state(), SwitchState::Greyed);
         child<SwitchBox>(*window_, "Check4")->click(); // greyed -> set warns
         QCOMPARE(platform_.messages.size(), 2);
         window_->SaveSettingsFile();

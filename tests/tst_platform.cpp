@@ -3,6 +3,7 @@
 // The desktop services as the program uses them: the real message box and open
 // dialog, answered from inside their modal loops. The single-copy guard has
 // tests of its own.
+#include "process.h"
 #include "qtplatform.h"
 
 #include <QAbstractItemView>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +86,9 @@ class TestPlatform : public QObject
     QString lockPath() const { return dir_.filePath(QStringLiteral("kelmora.lock")); }
 
 private slots:
+    // As the program does before its first dialog.
+    void initTestCase() { keepNoToolkitSettings(); }
+
     void messageBoxHasOkOnly_data()
     {
         QTest::addColumn<MessageIcon>("icon");
@@ -121,9 +126,6 @@ private slots:
         QVERIFY(QFile(chosen).open(QIODevice::WriteOnly));
         const int watchesBefore = inotifyInstances();
         QtPlatform platform(lockPath());
-        platform.prepareOpenDialog(QStringLiteral("选择要打开的cfg文件！"),
-                                   QStringLiteral("cfg文件(*.cfg)"), QStringLiteral("*.cfg"),
-                                   dir_.path());
         QStringList filters;
         QString title, directory;
         auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
@@ -132,7 +134,9 @@ private slots:
             directory = dialog->directory().absolutePath();
             dialog->reject();
         });
-        QCOMPARE(platform.chooseFile(), std::nullopt);
+        QCOMPARE(platform.chooseFile(QStringLiteral("选择要打开的cfg文件！"),
+                                     QStringLiteral("cfg文件(*.cfg)"), dir_.path()),
+                 std::nullopt);
         QVERIFY(*answered);
         QCOMPARE(title, QStringLiteral("选择要打开的cfg文件！"));
         QCOMPARE(filters, QStringList{QStringLiteral("cfg文件(*.cfg)")});
@@ -147,7 +151,8 @@ private slots:
             }
             static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its override
         });
-        const std::optional<QString> result = platform.chooseFile();
+        const std::optional<QString> result =
+            platform.chooseFile(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"), dir_.path());
         QVERIFY(*answered);
         QVERIFY(typed);
         QCOMPARE(result, std::optional(chosen));
@@ -165,15 +170,6 @@ private slots:
         const QSettings dialogSettings(QSettings::UserScope, QStringLiteral("QtProject"));
         QVERIFY2(!QFileInfo::exists(dialogSettings.fileName()),
                  qPrintable(dialogSettings.fileName()));
-
-        // The next dialog opens where the user left the last one.
-        answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
-            directory = dialog->directory().absolutePath();
-            dialog->reject();
-        });
-        QCOMPARE(platform.chooseFile(), std::nullopt);
-        QVERIFY(*answered);
-        QCOMPARE(directory, QFileInfo(chosen).absolutePath());
     }
 
     // The side bar leads into the prefixes found under the user's home, each
@@ -191,13 +187,13 @@ private slots:
         const QByteArray oldPrefix = qgetenv("WINEPREFIX");
         qputenv("HOME", QFile::encodeName(home.path()));
         qunsetenv("WINEPREFIX");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (!oldPrefix.isEmpty()) {
+                qputenv("WINEPREFIX", oldPrefix);
+            }
+        });
         QtPlatform platform(lockPath());
-        platform.prepareOpenDialog(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"),
-                                   QStringLiteral("*.cfg"), dir_.path());
-        qputenv("HOME", oldHome);
-        if (!oldPrefix.isEmpty()) {
-            qputenv("WINEPREFIX", oldPrefix);
-        }
 
         QStringList shown;
         QList<QUrl> urls;
@@ -213,7 +209,9 @@ private slots:
             }
             dialog->reject();
         });
-        QCOMPARE(platform.chooseFile(), std::nullopt);
+        QCOMPARE(
+            platform.chooseFile(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"), dir_.path()),
+            std::nullopt);
         QVERIFY(*answered);
         const QString canonicalHome = QFileInfo(home.path()).canonicalFilePath();
         QCOMPARE(urls,
@@ -234,8 +232,6 @@ private slots:
         const QString fifo = dir_.filePath(QStringLiteral("pipe.cfg"));
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         QtPlatform platform(lockPath());
-        platform.prepareOpenDialog(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"),
-                                   QStringLiteral("*.cfg"), dir_.path());
         bool named = false;
         QString type;
         const auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
@@ -248,7 +244,9 @@ private slots:
             }
             dialog->reject();
         });
-        QCOMPARE(platform.chooseFile(), std::nullopt);
+        QCOMPARE(
+            platform.chooseFile(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"), dir_.path()),
+            std::nullopt);
         QVERIFY(*answered);
         QVERIFY(named);
         QVERIFY(!type.isEmpty());

@@ -96,10 +96,6 @@ ProbeRun runProbe(const QStringList& arguments)
 
 } // namespace
 
-static_assert(std::is_convertible_v<SettingsBytes&, std::span<std::uint8_t>>);
-static_assert(std::is_convertible_v<const SettingsBytes&, std::span<const std::uint8_t>>);
-static_assert(!std::is_copy_constructible_v<SettingsBytes>);
-
 class TestSettingsFile : public QObject
 {
     Q_OBJECT
@@ -193,27 +189,23 @@ private slots:
             QSKIP("no kernel file shorter than its length here");
         }
         const ReadResult read = readSettingsFile(path, 1, std::nullopt);
-        QVERIFY(!read);
-        QCOMPARE(read.refusal(), ReadRefusal::Unreadable);
+        QVERIFY(std::holds_alternative<ReadRefusal>(read));
+        QCOMPARE(std::get<ReadRefusal>(read), ReadRefusal::Unreadable);
     }
 
+    // The file is read into the buffer that the window then keeps: handed on,
+    // it is neither copied nor shared.
     void readBytesMoveWithoutCopy()
     {
         QVERIFY(writeAll(at("moved"), pattern(53, 1)));
         ReadResult read = readSettingsFile(at("moved"), 50, availableMemory());
-        QVERIFY(read);
-        const std::uint8_t* buffer = read.bytes().data();
-        SettingsBytes bytes = read.takeBytes();
-        QCOMPARE(bytes.data(), buffer);
-        QVERIFY(read.bytes().empty());
-
-        SettingsBytes kept = std::move(bytes);
-        QCOMPARE(kept.data(), buffer);
-        QVERIFY(bytes.empty());
-        const std::span<const std::uint8_t> view = kept.span();
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(view.data()),
-                            static_cast<qsizetype>(view.size())),
-                 pattern(53, 1));
+        QVERIFY(std::holds_alternative<QByteArray>(read));
+        const char* buffer = std::get<QByteArray>(read).constData();
+        QByteArray kept = std::get<QByteArray>(std::move(read));
+        QCOMPARE(kept.constData(), buffer);
+        QVERIFY(kept.isDetached());
+        QCOMPARE(byteSpan(kept).size(), std::size_t{53});
+        QCOMPARE(kept, pattern(53, 1));
     }
 
     void saveGoesOverTheSameFileInPlace_data()

@@ -11,6 +11,23 @@
 # Exit status that tells CTest the test was skipped.
 SKIPPED=77
 
+# kelmora_titles <version> — the titles of the program's windows, as
+# anchored patterns for wait_window (*_TITLE), and the main window's and the
+# caution's as plain names (*_NAME). The version is the one of project(),
+# which the caller is given by CTest or the build.
+kelmora_titles() {
+    MAIN_NAME="KelmoraV$1"
+    CAUTION_NAME=Kelmora
+    MAIN_TITLE="^${MAIN_NAME//./\\.}\$"
+    CAUTION_TITLE="^$CAUTION_NAME\$"
+    DIALOG_TITLE='^选择要打开的cfg文件！$'
+    ALREADY_RUNNING_TITLE='^凸 -_- 凸$'
+    WARNING_TITLE='^注意$'
+    OPEN_FAILED_TITLE='^程序终止$'
+    OUT_OF_RANGE_TITLE='^数值错误$'
+    SAVE_FAILED_TITLE='^未知错误！$'
+}
+
 # require_tools <program...> — exits with SKIPPED, naming what is missing,
 # when one of the programs cannot be found.
 require_tools() {

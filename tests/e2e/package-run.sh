@@ -24,6 +24,7 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
+kelmora_titles "$VERSION"
 
 export LC_ALL=C.UTF-8
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-pkg.XXXXXX")
@@ -51,12 +52,12 @@ before=$(sha256sum <"$sample")
 
 start_program "$program" "$WORK/kelmora.log"
 pid=$PROGRAM_PID
-wait_window 15 "$pid" '^Kelmora$'
+wait_window 15 "$pid" "$CAUTION_TITLE"
 keys "$WIN" Return
-wait_window 10 "$pid" '^选择要打开的cfg文件！$'
+wait_window 10 "$pid" "$DIALOG_TITLE"
 type_into "$WIN" "$sample"
 keys "$WIN" Return
-wait_window 10 "$pid" "^KelmoraV${VERSION//./\\.}\$"
+wait_window 10 "$pid" "$MAIN_TITLE"
 main=$WIN
 
 # WM_CLASS(STRING) = "instance", "class"

@@ -5,18 +5,19 @@
 # server (no window manager) and drives it with xdotool through the keyboard,
 # checking what it shows and what it writes.
 #
-#   bash tests/e2e/run.sh path/to/kelmora
+#   bash tests/e2e/run.sh path/to/kelmora <version of project()>
 #
 # Needs Xvfb, xdotool, xwininfo, python3 and procps; exits with 77 (skipped)
 # when one of them is missing. Works from any directory, as root or not, with
 # or without DISPLAY; leaves nothing running or on disk.
 set -euo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 path/to/kelmora" >&2
+if (($# != 2)); then
+    echo "usage: $0 path/to/kelmora version" >&2
     exit 2
 fi
 KELMORA=$(realpath -e -- "$1")
+VERSION=$2
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
@@ -40,10 +41,8 @@ trap 'exit 130' INT TERM
 
 start_x
 
-MAIN_TITLE='^KelmoraV1\.5$'
+kelmora_titles "$VERSION"
 SAMPLE=$(cd "$HERE/../.." && pwd)/examples/sample.cfg
-CAUTION_TITLE='^Kelmora$'
-DIALOG_TITLE='^选择要打开的cfg文件！$'
 
 # make_cfg <path> <length> [offset=byte | offset:2=value ...]
 # A file of recognisable bytes (no two neighbours equal) with the given fields.
@@ -154,7 +153,7 @@ scenario_edit_and_save() {
     local shown
     shown=$(windows_of "$PID")
     [[ $shown == "$MAIN" ]] || fail "after saving, windows other than the main one: $shown"
-    [[ $(xdotool getwindowname "$MAIN") == KelmoraV1.5 ]] || fail "main window title changed"
+    [[ $(xdotool getwindowname "$MAIN") == "$MAIN_NAME" ]] || fail "main window title changed"
 }
 
 scenario_cancel_at_start() {
@@ -187,7 +186,7 @@ scenario_second_copy() {
     start_program "$KELMORA" "$PWD/second.log"
     local second=$PROGRAM_PID
     confirm_caution "$second"
-    wait_window 10 "$second" '^凸 -_- 凸$'
+    wait_window 10 "$second" "$ALREADY_RUNNING_TITLE"
     window_of "$second" "$DIALOG_TITLE" >/dev/null && fail "the second copy shows the open dialog"
     keys "$WIN" Return
     await_exit "$second" 10 || fail "the second copy still runs"
@@ -205,16 +204,16 @@ scenario_warning_on_open() {
     confirm_caution "$pid"
     open_in_dialog "$pid" "$PWD/risky.cfg"
 
-    wait_window 10 "$pid" '^注意$'
+    wait_window 10 "$pid" "$WARNING_TITLE"
     local first=$WIN
     keys "$first" Return
-    wait_for 10 another_window_of "$pid" '^注意$' "$first" || fail "only one warning for two switches"
+    wait_for 10 another_window_of "$pid" "$WARNING_TITLE" "$first" || fail "only one warning for two switches"
     local second=$WAIT_OUT
     window_of "$pid" "$MAIN_TITLE" >/dev/null && fail "the main window showed before the second warning"
     keys "$second" Return
 
     wait_window 10 "$pid" "$MAIN_TITLE"
-    window_of "$pid" '^注意$' >/dev/null && fail "a third warning"
+    window_of "$pid" "$WARNING_TITLE" >/dev/null && fail "a third warning"
     cmp -s original.cfg risky.cfg || fail "opening changed the file"
 }
 
@@ -238,7 +237,7 @@ scenario_short_file_refused() {
     local pid=$PROGRAM_PID
     confirm_caution "$pid"
     open_in_dialog "$pid" "$PWD/short.cfg"
-    wait_window 10 "$pid" '^程序终止$'
+    wait_window 10 "$pid" "$OPEN_FAILED_TITLE"
     window_of "$pid" "$MAIN_TITLE" >/dev/null && fail "the main window showed"
     keys "$WIN" Return
     await_exit "$pid" 10 || fail "the program still runs after the refusal"
@@ -253,12 +252,12 @@ scenario_out_of_range_not_saved() {
     keys "$MAIN" Tab Tab Tab Tab Tab ctrl+a
     type_into "$MAIN" -1
     keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab space
-    wait_window 10 "$PID" '^数值错误$'
+    wait_window 10 "$PID" "$OUT_OF_RANGE_TITLE"
     cmp -s original.cfg game.cfg || fail "the file changed although a value was out of range"
     keys "$WIN" Return
     # The refused box has the focus with its text selected: a valid value
     # typed over it saves.
-    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '^数值错误\$'"
+    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '$OUT_OF_RANGE_TITLE'"
     keys "$MAIN" 7
     keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab space
     wait_for 10 files_differ original.cfg game.cfg || fail "the corrected value was not saved"
@@ -271,9 +270,9 @@ scenario_hardware_cursor_warns() {
     start_with_file "$PWD/game.cfg"
     # Check4 is fourteen Tabs from Command1, Command2 thirteen back.
     keys "$MAIN" Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-    wait_window 10 "$PID" '^注意$'
+    wait_window 10 "$PID" "$WARNING_TITLE"
     keys "$WIN" Return
-    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '^注意\$'"
+    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '$WARNING_TITLE'"
     keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab \
         shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
     wait_for 10 files_differ original.cfg game.cfg || fail "the file was not written"
@@ -287,9 +286,9 @@ scenario_save_failure() {
     rm game.cfg
     mkdir game.cfg
     keys "$MAIN" Tab space
-    wait_window 10 "$PID" '^未知错误！$'
+    wait_window 10 "$PID" "$SAVE_FAILED_TITLE"
     keys "$WIN" Return
-    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '^未知错误！\$'"
+    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '$SAVE_FAILED_TITLE'"
     process_running "$PID" || fail "the program ended after the failed save"
     [[ -d game.cfg ]] || fail "the folder was replaced"
 }
@@ -302,7 +301,7 @@ scenario_reopen_by_typing() {
     # Command1 has the focus: open the other file of the same folder.
     keys "$MAIN" space
     open_in_dialog "$PID" "$PWD/b.cfg"
-    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '^选择要打开的cfg文件！\$'"
+    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '$DIALOG_TITLE'"
     local shown
     shown=$(windows_of "$PID")
     [[ $shown == "$MAIN" ]] || fail "after reopening, windows other than the main one: $shown"
@@ -330,7 +329,7 @@ scenario_writes_only_the_opened_file() {
     expect_bytes original.cfg "$HOME/game.cfg" 32=99
     keys "$MAIN" shift+Tab space
     open_in_dialog "$PID" "$HOME/game.cfg"
-    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '^选择要打开的cfg文件！\$'"
+    wait_for 10 sh -c "! xdotool search --all --onlyvisible --pid $PID --name '$DIALOG_TITLE'"
     close_window "$MAIN" || fail "could not ask the window to close"
     await_exit "$PID" 10 || fail "the program still runs after its window was closed"
     [[ $RC == 0 ]] || fail "exit status $RC after closing"

@@ -12,7 +12,7 @@
 class SingleInstance
 {
 public:
-    explicit SingleInstance(const QString& lockPath);
+    explicit SingleInstance(const QString& lockPath) : path_(lockPath) {}
     ~SingleInstance();
 
     SingleInstance(const SingleInstance&) = delete;
@@ -25,8 +25,8 @@ public:
     // program runs: true, without a lock.
     bool acquire();
 
-    // The lock file in a folder private to the user (see the .cpp file for
-    // where); empty when no such folder can be had.
+    // The lock file in a folder private to the user (see the system's .cpp
+    // file for where); empty when no such folder can be had.
     static QString defaultLockPath();
 
 private:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// Shortcuts for the open dialog's side bar: the user's home and the drive_c of
-// every Windows compatibility prefix found on this machine (Wine, Proton in
+// Shortcuts for the open dialog's side bar: the drive_c of every Windows
+// compatibility prefix found on this machine (Wine, Proton in
 // each Steam library, Lutris, Bottles). Found afresh on each call, only by
 // reading; nothing is written or remembered.
 #pragma once
@@ -18,10 +18,10 @@ struct Place {
     friend bool operator==(const Place&, const Place&) = default;
 };
 
-// The home first, then Wine, Proton, Lutris and Bottles prefixes, each group in
-// a stable order. A folder reached along two ways is listed once, under the
-// first label found for it. env supplies WINEPREFIX, XDG_DATA_HOME and
-// XDG_CONFIG_HOME; only absolute values count.
+// Wine, Proton, Lutris and Bottles prefixes under home, each group in a stable
+// order. A folder reached along two ways is listed once, under the first label
+// found for it; the home itself is not listed (the side bar has it already). env supplies
+// WINEPREFIX, XDG_DATA_HOME and XDG_CONFIG_HOME; only absolute values count.
 QList<Place> findGamePlaces(const QString& home, const QProcessEnvironment& env);
 
 // The library folders named in the text of a Steam libraryfolders.vdf, in file

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 // Where players' prefixes live, and how each is labelled:
-//   主文件夹                the home itself
 //   Wine <folder>          $WINEPREFIX, ~/.wine
 //   Proton <app id>        <library>/steamapps/compatdata/<app id>/pfx/drive_c
 //   Lutris <folder>        ~/Games/<slug>/drive_c, and the prefix: lines of
@@ -11,8 +10,6 @@
 // Every listing and every file read is capped, so a huge folder or a huge or
 // odd file costs a bounded amount of time and memory.
 #include "gameplaces.h"
-
-#include "texts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -219,7 +216,7 @@ public:
 
     QList<Place> run()
     {
-        add(texts::HomePlace, home_);
+        seen_.insert(QFileInfo(home_).canonicalFilePath()); // the home has its own entry
         addWine();
         addProton();
         addLutris();

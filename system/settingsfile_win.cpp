@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
+#include "nativefile_p.h"
+#include "settingsfile.h"
+
+#include <QDir>
+
+#include <qt_windows.h>
+
+#include <string>
+
+namespace
+{
+
+HANDLE handleOf(qintptr handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// The game may read or replace the file meanwhile: every sharing mode is
+// granted. A handle is never inherited.
+qintptr openName(const QString& path, DWORD access, DWORD disposition, DWORD flags = 0)
+{
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    const HANDLE handle =
+        ::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    return reinterpret_cast<qintptr>(handle);
+}
+
+} // namespace
+
+// A pipe whose instances are all busy fails the open at once; a pipe, console
+// or device that opens is refused by its type before anything is read.
+NativeFile NativeFile::openForReading(const QString& path)
+{
+    return NativeFile(openName(path, GENERIC_READ, OPEN_EXISTING));
+}
+
+NativeFile NativeFile::openForWriting(const QString& path)
+{
+    qintptr handle = openName(path, GENERIC_WRITE, OPEN_EXISTING);
+    if (handle == Closed && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+        // Made at exactly this name: with the reparse point not followed, a
+        // dangling link in its place already exists and fails the creation.
+        handle = openName(path, GENERIC_WRITE, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT);
+    }
+    return NativeFile(handle);
+}
+
+NativeFile::~NativeFile()
+{
+    if (handle_ != Closed) {
+        ::CloseHandle(handleOf(handle_));
+    }
+}
+
+std::optional<std::uint64_t> NativeFile::regularFileLength()
+{
+    const HANDLE file = handleOf(handle_);
+    if (handle_ == Closed || ::GetFileType(file) != FILE_TYPE_DISK) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    LARGE_INTEGER size{};
+    if (!::GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+        !::GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+std::int64_t NativeFile::read(void* data, std::size_t size)
+{
+    DWORD got = 0;
+    if (!::ReadFile(handleOf(handle_), data, static_cast<DWORD>(size), &got, nullptr)) {
+        return -1;
+    }
+    return got;
+}
+
+std::int64_t NativeFile::write(const void* data, std::size_t size)
+{
+    DWORD put = 0;
+    if (!::WriteFile(handleOf(handle_), data, static_cast<DWORD>(size), &put, nullptr)) {
+        return -1;
+    }
+    return put;
+}
+
+bool NativeFile::flush()
+{
+    return ::FlushFileBuffers(handleOf(handle_)) != 0;
+}
+
+bool NativeFile::close()
+{
+    return ::CloseHandle(handleOf(std::exchange(handle_, Closed))) != 0;
+}
+
+std::optional<std::uint64_t> availableMemory()
+{
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof(status);
+    if (!::GlobalMemoryStatusEx(&status)) {
+        return std::nullopt;
+    }
+    return status.ullAvailPhys;
+}
