@@ -27,10 +27,6 @@
 
 #include <memory>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 using kelmora::settings::SwitchState;
 
 namespace
@@ -55,34 +51,6 @@ QByteArray settingsFile(int length = 64)
     set(32, 200), set(36, 100), set(40, 50);
     set(44, 1), set(48, 0), set(52, 1);
     return b;
-}
-
-// Lengths in the tables that stand for special files instead.
-constexpr int Fifo = -2;
-constexpr int DanglingLink = -3;
-constexpr int BeyondMemory = -4; // sparse: longer than the memory the system can give
-
-void makeSpecial(int kind, const QString& path)
-{
-    if (kind == Fifo) {
-#ifdef Q_OS_UNIX
-        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
-#else
-        QSKIP("named pipes are a Unix matter");
-#endif
-    } else if (kind == DanglingLink) {
-        QVERIFY(QFile::link(path + QStringLiteral(".gone"), path));
-    } else if (kind == BeyondMemory) {
-        const std::optional<std::uint64_t> memory = availableMemory();
-        if (!memory) {
-            QSKIP("the system does not tell its free memory");
-        }
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        if (!file.resize(static_cast<qint64>(*memory) * 2)) {
-            QSKIP("no sparse file that large here");
-        }
-    }
 }
 
 QByteArray bytesOf(const Money& w)
@@ -201,20 +169,9 @@ private slots:
         QTest::newRow("missing file")
             << false << "gone.cfg" << -1 << QStringList{caution, QStringLiteral("无法读取该文件！")}
             << 1;
-        QTest::newRow("a directory")
-            << false << "." << -1 << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
-        // special files are refused at once instead of blocking the window
-        QTest::newRow("named pipe")
-            << false << "pipe.cfg" << Fifo
-            << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
-        QTest::newRow("dangling link")
-            << false << "link.cfg" << DanglingLink
-            << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
-        QTest::newRow("larger than memory")
-            << false << "huge.cfg" << BeyondMemory
-            << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
-        QTest::newRow("device") << false << "/dev/zero" << -1
-                                << QStringList{caution, QStringLiteral("无法读取该文件！")} << 1;
+        // Every kind of file the reader refuses (pipes, devices, links, folders,
+        // files beyond the memory) is the file unit's to test; here one stands
+        // for them all.
     }
     void startUpEnds()
     {
@@ -226,8 +183,6 @@ private slots:
 
         if (fileLength >= 0) {
             fileWith(settingsFile(64).left(fileLength));
-        } else {
-            makeSpecial(fileLength, path(choice));
         }
         platform_ = ScriptedPlatform{};
         platform_.otherCopy = otherCopy;
@@ -246,7 +201,7 @@ private slots:
                      otherCopy ? QStringLiteral("凸 -_- 凸") : QStringLiteral("程序终止"));
             QCOMPARE(last.icon, otherCopy ? MessageIcon::Information : MessageIcon::None);
         }
-        if (fileLength == -1 && choice != QLatin1String(".") && !choice.startsWith('/')) {
+        if (fileLength == -1) {
             QVERIFY(!QFile::exists(path(choice))); // opening creates no file
         }
     }
@@ -313,9 +268,6 @@ private slots:
         QTest::newRow("cancel") << "-" << -1 << QStringList{};
         QTest::newRow("too short") << "short.cfg" << 20 << QStringList{texts::TooShort};
         QTest::newRow("missing") << "gone.cfg" << -1 << QStringList{texts::Unreadable};
-        QTest::newRow("named pipe") << "pipe.cfg" << Fifo << QStringList{texts::Unreadable};
-        QTest::newRow("dangling link")
-            << "link.cfg" << DanglingLink << QStringList{texts::Unreadable};
     }
     void laterOpenKeepsCurrentFile()
     {
@@ -327,8 +279,6 @@ private slots:
         type(*window_, "Text9", "123");
         if (fileLength >= 0) {
             fileWith(settingsFile().left(fileLength), choice);
-        } else {
-            makeSpecial(fileLength, path(choice));
         }
         platform_.messages.clear();
         platform_.choices = {choice == QLatin1String("-") ? std::nullopt

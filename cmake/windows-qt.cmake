@@ -1,0 +1,27 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+# Builds Kelmora for 64-bit Windows against the static Qt that
+# scripts/build-windows-qt makes, whose prefix is given in the environment as
+# KELMORA_QT_WINDOWS (scripts/build-windows sets it). The machine's own Qt of
+# the same version supplies the host tools (moc, uic, rcc, lupdate). Tests run
+# under wine64.
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake)
+find_program(CMAKE_STRIP NAMES ${KELMORA_MINGW_PREFIX}-strip)
+
+set(KELMORA_QT_WINDOWS "$ENV{KELMORA_QT_WINDOWS}")
+if(NOT KELMORA_QT_WINDOWS OR NOT EXISTS "${KELMORA_QT_WINDOWS}/lib/cmake/Qt6")
+    message(FATAL_ERROR "KELMORA_QT_WINDOWS must name the static Qt for Windows "
+                        "(run scripts/build-windows, which makes it and sets it)")
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH "${KELMORA_QT_WINDOWS}")
+list(APPEND CMAKE_PREFIX_PATH "${KELMORA_QT_WINDOWS}")
+set(QT_HOST_PATH /usr)
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/cmake)
+if(NOT EXISTS "${QT_HOST_PATH_CMAKE_DIR}")
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+endif()
+
+find_program(KELMORA_WINE NAMES wine64 wine)
+if(KELMORA_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${KELMORA_WINE}")
+endif()
