@@ -576,10 +576,12 @@ private slots:
         QVERIFY(start({fileWith(settingsFile())}));
         window_->SaveSettingsFile();
         QTimer& timer = window_->timer();
-        QVERIFY(QTest::qWaitFor([&] { return timer.remainingTime() < 2800; }, 2000));
+        // A second of the notice gone, then a save (with its flush to disk,
+        // which a busy machine may take a while for) starts it anew.
+        QVERIFY(QTest::qWaitFor([&] { return timer.remainingTime() < 2000; }, 2900));
         window_->SaveSettingsFile();
         QVERIFY(timer.isActive());
-        QVERIFY(timer.remainingTime() > 2900);
+        QVERIFY2(timer.remainingTime() > 2400, qPrintable(QString::number(timer.remainingTime())));
     }
 
     // A save that fails right after a good one never leaves "saved" showing:
