@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 // A stand-in for a second copy of the program, for the single-copy guard's
-// tests: guardprobe LOCKPATH [BARRIERFD]. With a barrier it says "ready" and
+// tests: guardprobe LOCKPATH [BARRIERFD]. With a barrier (on Unix) it says "ready" and
 // waits until the barrier's write end is closed, so that several probes try
 // the lock at the same instant. It then says "locked" or "refused" and holds
 // whatever it got until its standard input closes or it is killed.
@@ -9,7 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 int main(int argc, char** argv)
 {
@@ -18,6 +21,7 @@ int main(int argc, char** argv)
         return 2;
     }
     SingleInstance guard(QString::fromLocal8Bit(argv[1]));
+#ifdef Q_OS_UNIX
     if (argc == 3) {
         const int barrier = std::atoi(argv[2]);
         std::fputs("ready\n", stdout);
@@ -31,6 +35,7 @@ int main(int argc, char** argv)
             return 3;
         }
     }
+#endif
     std::fputs(guard.acquire() ? "locked\n" : "refused\n", stdout);
     std::fflush(stdout);
     while (std::getchar() != EOF) {
