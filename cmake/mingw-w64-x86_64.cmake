@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
 # Cross-compiles for 64-bit Windows with Debian's mingw-w64 (the POSIX-thread
-# flavour). Only the std-only core builds this way: configure with
-# -DKELMORA_CORE_ONLY=ON. The programs are linked statically, so they need no
+# flavour): the std-only core alone (-DKELMORA_CORE_ONLY=ON), the static Qt
+# for Windows (scripts/build-windows-qt), and, through cmake/windows-qt.cmake,
+# the whole program. The programs are linked statically, so they need no
 # compiler runtime DLLs next to them.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
