@@ -1,0 +1,59 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+#
+# How the program is built for ELF systems (Linux and its kin), as Debian
+# builds its own packages:
+# - optimised builds get the compiler flags `dpkg-buildflags` gives with full
+#   hardening (stack protector, fortified libc calls, stack clash and control
+#   flow protection, format string checks), and map the source and build
+#   folders out of the binary so that rebuilding elsewhere gives the same
+#   bytes;
+# - every build links as a position independent executable with its
+#   relocations resolved and made read-only at start (-z relro -z now);
+# - the installed program carries no RUNPATH: it uses the system's Qt;
+# - stripping on install (`cmake --install --strip`, and so the package)
+#   also removes the compiler's version note (.comment).
+# None of this applies to Windows builds, nor to the sanitizer build, which
+# has its own instrumentation.
+
+if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+    return()
+endif()
+
+include(CheckCXXCompilerFlag)
+include(CheckPIESupported)
+
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+check_pie_supported(LANGUAGES CXX)
+add_link_options(LINKER:-z,relro,-z,now)
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT KELMORA_SANITIZE)
+    set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+    set(flags -Wformat -Werror=format-security)
+    foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+        string(MAKE_C_IDENTIFIER "KELMORA_HAS${flag}" has)
+        check_cxx_compiler_flag(${flag} ${has})
+        if(${has})
+            list(APPEND flags ${flag})
+        endif()
+    endforeach()
+    list(APPEND flags -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+    add_compile_options("$<${optimised}:${flags}>")
+    # The fortified calls need optimisation to see the buffer sizes.
+    add_compile_definitions($<${optimised}:_FORTIFY_SOURCE=2>)
+endif()
+
+set(CMAKE_SKIP_INSTALL_RPATH ON)
+
+# CMake strips with plain `strip FILE`; this wrapper adds what Debian's
+# dh_strip adds for programs.
+if(CMAKE_STRIP)
+    set(strip_wrapper ${PROJECT_BINARY_DIR}/kelmora-strip)
+    file(CONFIGURE OUTPUT ${strip_wrapper}.in CONTENT [[#!/bin/sh
+exec "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note "$@"
+]] @ONLY)
+    file(COPY_FILE ${strip_wrapper}.in ${strip_wrapper} ONLY_IF_DIFFERENT)
+    file(CHMOD ${strip_wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+         GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(CMAKE_STRIP ${strip_wrapper})
+endif()
