@@ -5,7 +5,8 @@
 # builds its own packages:
 # - optimised builds get the compiler flags `dpkg-buildflags` gives with full
 #   hardening (stack protector, fortified libc calls, stack clash and control
-#   flow protection, format string checks), and map the source and build
+#   flow protection, format string checks; fortification at level 3 where the
+#   compiler has it, see below), and map the source and build
 #   folders out of the binary so that rebuilding elsewhere gives the same
 #   bytes;
 # - every build links as a position independent executable with its
@@ -37,10 +38,20 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT KELMORA_SANITIZE)
             list(APPEND flags ${flag})
         endif()
     endforeach()
+    # Fortified libc calls (they need optimisation to see the buffer sizes).
+    # Level 2 checks only sizes known when compiling, and this program's
+    # buffers all get their sizes at run time: level 3, which checks those
+    # too, is what protects any of its calls. It needs GCC 12 or Clang 9 (and
+    # glibc 2.34, older ones take it as 2). -U first: some compilers define a
+    # level of their own.
+    set(fortify 2)
+    if((CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+       OR (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 9))
+        set(fortify 3)
+    endif()
+    list(APPEND flags -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=${fortify})
     list(APPEND flags -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
     add_compile_options("$<${optimised}:${flags}>")
-    # The fortified calls need optimisation to see the buffer sizes.
-    add_compile_definitions($<${optimised}:_FORTIFY_SOURCE=2>)
 endif()
 
 set(CMAKE_SKIP_INSTALL_RPATH ON)

@@ -9,6 +9,7 @@ set(CPACK_GENERATOR DEB)
 # Installed with DESTDIR, so that install rules see the final prefix (/usr)
 # rather than the staging folder: the desktop entry names the program by it.
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_NAME kelmora)
 set(CPACK_PACKAGE_VENDOR "The Kelmora developers")
 set(CPACK_PACKAGE_CONTACT "Kelmora developers <kelmora@users.noreply.github.com>")

@@ -7,7 +7,12 @@
 #   PIE, stack protector, fortified functions, read-only relocations and
 #   immediate binding, stack clash and control flow protection; any "no"
 #   fails (its stack clash test may say "unknown" when the program has no
-#   large stack frame, which is no fault);
+#   large stack frame, which is no fault). One "no" is beyond the program:
+#   hardening-check wants control flow protection marked in the program's
+#   notes, and the linker marks it only if every object linked in is, the C
+#   library's start files (crti.o) included; where those are not (Debian 12),
+#   no program can be, and the check looks instead for the marks
+#   -fcf-protection leaves in the code itself (endbr64 at function entries);
 # - the program carries no RUNPATH or RPATH and no .comment section.
 #
 #   bash packaging/check-hardening.sh path/to/kelmora_<version>_<arch>.deb
@@ -35,9 +40,22 @@ report=${report//"$WORK"/}
 echo "$report"
 lines=$(grep -c ': ' <<<"$report" || true)
 ((lines >= 7)) || fail "hardening-check gave $lines findings, expected 7"
-if grep -E ': no\b' <<<"$report" >/dev/null; then
-    fail "hardening-check finds a protection missing"
+cfi=' Control flow integrity: no'
+missing=$(grep -E ': no\b' <<<"$report" || true)
+if [[ $missing == *"$cfi"* ]]; then
+    crti=$(${CXX:-c++} -print-file-name=crti.o)
+    if [[ ! -f $crti ]] || readelf --notes "$crti" | grep -q 'x86 feature: IBT, SHSTK'; then
+        fail "no control flow protection, though the C library's $crti has it"
+    else
+        echo "# control flow protection: not in the notes, as $crti has none"
+        branch_targets=$(objdump --disassemble --no-show-raw-insn "$program" | grep -c $'\tendbr64' || true)
+        echo "# functions entered with endbr64: $branch_targets"
+        ((branch_targets >= 100)) || fail "the program was not compiled with -fcf-protection"
+    fi
+    missing=$(grep -vF "$cfi" <<<"$missing" || true)
 fi
+[[ -z $missing ]] || fail "hardening-check finds protections missing:
+$missing"
 
 dynamic=$(readelf --dynamic --wide "$program")
 if grep -E '\((RUNPATH|RPATH)\)' <<<"$dynamic"; then

@@ -46,7 +46,15 @@ if(NOT KELMORA_SANITIZE)
     add_test(NAME package_contents
         COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
             bash ${packaging}/check-package.sh ${package_dir} ${PROJECT_VERSION})
-    add_test(NAME package_lintian COMMAND lintian --fail-on error,warning,info ${deb})
+    # Every tag shown and failing, down to the pedantic and experimental ones,
+    # but one: hardening-no-fortify-functions. The program's only fortified
+    # calls are to memcpy and memset, which lintian leaves out of its count;
+    # its read() calls fill buffers whose sizes the compiler cannot see
+    # (package_hardening runs hardening-check, which counts all of them).
+    add_test(NAME package_lintian
+        COMMAND lintian --display-info --pedantic --display-experimental
+            --fail-on error,warning,info,pedantic,experimental
+            --suppress-tags hardening-no-fortify-functions ${deb})
     add_test(NAME package_hardening COMMAND bash ${packaging}/check-hardening.sh ${deb})
     add_test(NAME package_reproducible
         COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
