@@ -73,6 +73,15 @@ math(EXPR yoe "${year} - ${era} * 400")
 math(EXPR doy "(153 * ${shifted} + 2) / 5 + ${day} - 1")
 math(EXPR doe "${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy}")
 math(EXPR KELMORA_SOURCE_DATE_EPOCH "(${era} * 146097 + ${doe} - 719468) * 86400 + ${seconds} - ${offset}")
+# The resource compiler stores the files' modification times in the program
+# unless SOURCE_DATE_EPOCH names one: build steps get the same date, so that
+# a fresh checkout builds the same program.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(build_epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+    set(build_epoch ${KELMORA_SOURCE_DATE_EPOCH})
+endif()
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${build_epoch}")
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/KelmoraCPackOptions.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})

@@ -2,12 +2,15 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
 #
-# Builds the Debian package a second time, in another build folder, and
-# compares it byte for byte with a package already built: the same sources
-# must give the same package, whatever the build folder and the time of the
-# build. On a difference, says which members of the package differ.
+# Builds the Debian package a second time and compares it byte for byte with
+# a package already built: the same sources must give the same package,
+# whatever their folder, their files' modification times, the build folder
+# and the time of the build. The second build is made from a copy of the
+# sources (without build folders and version control) in <second folder>/source,
+# whose files are all dated now, into <second folder>/build. On a difference,
+# says which members of the package differ.
 #
-#   bash packaging/check-reproducible.sh path/to/kelmora_<version>_<arch>.deb <second build folder>
+#   bash packaging/check-reproducible.sh path/to/kelmora_<version>_<arch>.deb <second folder>
 set -euo pipefail
 
 if (($# != 2)); then
@@ -15,13 +18,20 @@ if (($# != 2)); then
     exit 2
 fi
 FIRST=$(realpath -e -- "$1")
-AGAIN=$2
+[[ -n $2 ]] || { echo "$0: the second folder is empty" >&2; exit 2; }
+AGAIN=$(realpath -m -- "$2")
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-bash "$HERE/build-package.sh" "$AGAIN" >/dev/null
-SECOND=$(realpath -e -- "$AGAIN/$(basename "$FIRST")")
+SOURCE=$(cd "$HERE/.." && pwd)
+
+rm -rf "$AGAIN/source"
+mkdir -p "$AGAIN/source"
+tar -C "$SOURCE" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
+    tar -C "$AGAIN/source" --touch -xf -
+bash "$AGAIN/source/packaging/build-package.sh" "$AGAIN/build" >/dev/null
+SECOND=$(realpath -e -- "$AGAIN/build/$(basename "$FIRST")")
 if cmp "$FIRST" "$SECOND"; then
-    echo "ok: $(basename "$FIRST") is the same, byte for byte, from two build folders"
+    echo "ok: $(basename "$FIRST") is the same, byte for byte, built again from a fresh copy"
     exit 0
 fi
 
