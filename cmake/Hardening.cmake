@@ -54,16 +54,17 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT KELMORA_SANITIZE)
     add_compile_options("$<${optimised}:${flags}>")
 endif()
 
+# qt_standard_project_setup() asks for $ORIGIN:$ORIGIN/../lib, for programs
+# that bring their own Qt; the installed program uses the system's.
 set(CMAKE_SKIP_INSTALL_RPATH ON)
 
 # CMake strips with plain `strip FILE`; this wrapper adds what Debian's
 # dh_strip adds for programs.
 if(CMAKE_STRIP)
     set(strip_wrapper ${PROJECT_BINARY_DIR}/kelmora-strip)
-    file(CONFIGURE OUTPUT ${strip_wrapper}.in CONTENT [[#!/bin/sh
+    file(CONFIGURE OUTPUT ${strip_wrapper} CONTENT [[#!/bin/sh
 exec "@CMAKE_STRIP@" --remove-section=.comment --remove-section=.note "$@"
 ]] @ONLY)
-    file(COPY_FILE ${strip_wrapper}.in ${strip_wrapper} ONLY_IF_DIFFERENT)
     file(CHMOD ${strip_wrapper} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
          GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(CMAKE_STRIP ${strip_wrapper})
