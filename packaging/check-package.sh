@@ -4,8 +4,10 @@
 #
 # Checks a built Debian package against its build folder, without installing
 # anything on the system:
-# - it holds exactly the files `cmake --install --strip` puts under /usr, with
-#   the same contents;
+# - it holds exactly the files `cmake --install --prefix /usr --strip` puts
+#   there, with the same contents;
+# - its files are dated by the newest changelog entry;
+# - its desktop entry starts /usr/bin/kelmora;
 # - its control fields: name, version, section, maintainer, and dependencies
 #   that name both the Qt libraries (found by dpkg-shlibdeps) and Qt's
 #   translations;
@@ -20,6 +22,7 @@ if (($# != 2)); then
     exit 2
 fi
 BUILD=$(realpath -e -- "$1")
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 VERSION=$2
 CMAKE=${CMAKE:-cmake}
 DEB=$BUILD/kelmora_${VERSION}_$(dpkg --print-architecture).deb
@@ -34,11 +37,27 @@ fail() {
 }
 
 dpkg-deb -x "$DEB" "$WORK/package"
-"$CMAKE" --install "$BUILD" --prefix "$WORK/install/usr" --strip >/dev/null
+# Into the package's own prefix, so that paths written at install time (the
+# desktop entry's) agree.
+DESTDIR=$WORK/install "$CMAKE" --install "$BUILD" --prefix /usr --strip >/dev/null
 # Same files, same bytes.
 diff -r "$WORK/install" "$WORK/package" || fail "the package and the install rules differ"
 echo "# files in $(basename "$DEB"):"
 (cd "$WORK/package" && find . -type f | sort | sed 's/^\./#   /')
+
+# Every file is dated by the newest changelog entry (or by SOURCE_DATE_EPOCH
+# when that was set for the build).
+stamp=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$HERE/changelog" -STimestamp)}
+others=$(cd "$WORK/package" && find . -mindepth 1 -printf '%T@ %P\n' | awk -v t="$stamp" '$1 + 0 != t')
+[[ -z $others ]] || fail "files not dated $(date -u -d "@$stamp") (SOURCE_DATE_EPOCH $stamp):
+$others"
+
+# The menu entry starts the packaged program.
+desktop=$WORK/package/usr/share/applications/io.github.kelmora.Kelmora.desktop
+for key in Exec TryExec; do
+    value=$(sed -n "s/^$key=//p" "$desktop")
+    [[ $value == /usr/bin/kelmora ]] || fail "the desktop entry's $key is $value, not /usr/bin/kelmora"
+done
 
 field() { dpkg-deb -f "$DEB" "$1"; }
 [[ $(field Package) == kelmora ]] || fail "Package: $(field Package)"

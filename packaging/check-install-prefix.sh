@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+#
+# Installs a build into a made-up prefix, as `cmake --install <build> --prefix
+# ~/.local` does, and checks that the installed desktop entry starts the
+# installed program: Exec and TryExec name it by its full path, it is there
+# and executable, and desktop-file-validate accepts the entry.
+#
+#   bash packaging/check-install-prefix.sh <build folder>
+set -euo pipefail
+
+if (($# != 1)); then
+    echo "usage: $0 <build folder>" >&2
+    exit 2
+fi
+BUILD=$(realpath -e -- "$1")
+CMAKE=${CMAKE:-cmake}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-prefix.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+prefix=$WORK/home/.local
+status=0
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+"$CMAKE" --install "$BUILD" --prefix "$prefix" --strip >/dev/null
+desktop=$prefix/share/applications/io.github.kelmora.Kelmora.desktop
+[[ -f $desktop ]] || { echo "FAIL: nothing installed at $desktop" >&2; exit 1; }
+program=$prefix/bin/kelmora
+[[ -x $program ]] || fail "no program at $program"
+for key in Exec TryExec; do
+    value=$(sed -n "s/^$key=//p" "$desktop")
+    echo "# $key=${value/#"$WORK"/<prefix>}"
+    [[ $value == "$program" ]] || fail "$key is $value, not the installed $program"
+done
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects the installed entry"
+[[ -z $out ]] || fail "desktop-file-validate: $out"
+exit $status

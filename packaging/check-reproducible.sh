@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+#
+# Builds the Debian package a second time and compares it byte for byte with
+# a package already built: the same sources must give the same package,
+# whatever their folder, their files' modification times, the build folder
+# and the time of the build. The second build is made from a copy of the
+# sources (without build folders and version control) in <second folder>/source,
+# whose files are all dated now, into <second folder>/build. On a difference,
+# says which members of the package differ.
+#
+#   bash packaging/check-reproducible.sh path/to/kelmora_<version>_<arch>.deb <second folder>
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 path/to/kelmora.deb <second build folder>" >&2
+    exit 2
+fi
+FIRST=$(realpath -e -- "$1")
+[[ -n $2 ]] || { echo "$0: the second folder is empty" >&2; exit 2; }
+AGAIN=$(realpath -m -- "$2")
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+SOURCE=$(cd "$HERE/.." && pwd)
+
+rm -rf "$AGAIN/source"
+mkdir -p "$AGAIN/source"
+tar -C "$SOURCE" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
+    tar -C "$AGAIN/source" --touch -xf -
+bash "$AGAIN/source/packaging/build-package.sh" "$AGAIN/build" >/dev/null
+SECOND=$(realpath -e -- "$AGAIN/build/$(basename "$FIRST")")
+if cmp "$FIRST" "$SECOND"; then
+    echo "ok: $(basename "$FIRST") is the same, byte for byte, built again from a fresh copy"
+    exit 0
+fi
+
+echo "FAIL: two builds of the package differ" >&2
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-repro.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+for n in 1 2; do
+    deb=$FIRST
+    ((n == 1)) || deb=$SECOND
+    mkdir -p "$WORK/$n/data" "$WORK/$n/control"
+    dpkg-deb -x "$deb" "$WORK/$n/data"
+    dpkg-deb -e "$deb" "$WORK/$n/control"
+    dpkg-deb -c "$deb" >"$WORK/$n/listing"
+done
+diff "$WORK/1/listing" "$WORK/2/listing" >&2 || true
+diff -r "$WORK/1/control" "$WORK/2/control" >&2 || true
+diff -r "$WORK/1/data" "$WORK/2/data" >&2 || true
+exit 1
