@@ -6,8 +6,8 @@
 #   kelmora-<version>-windows-x64.exe   a 64-bit installer with a Start-menu entry
 #                                       and an uninstaller, for the user alone
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt README.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt COPYONLY NEWLINE_STYLE CRLF)
-configure_file(${PROJECT_SOURCE_DIR}/assets/fonts/OFL.txt OFL.txt COPYONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/assets/fonts/OFL.txt OFL.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt
               ${CMAKE_BINARY_DIR}/OFL.txt
         DESTINATION .)

@@ -171,7 +171,7 @@ private slots:
             QVERIFY(dir.mkpath(QFileInfo(pipe).path()));
             QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(pipe)).constData(), 0600), 0);
 #else
-            QSKIP("named pipes are a Unix matter");
+            QSKIP(qPrintable(pipe + QStringLiteral(": named pipes are made the Unix way here")));
 #endif
         }
         QProcessEnvironment env;

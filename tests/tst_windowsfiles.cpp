@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("kelmora.lock"));
         const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
         QVERIFY2(path.startsWith(local + QStringLiteral("/Kelmora/"), Qt::CaseInsensitive),
-                 qPrintable(path + u" not in " + local));
+                 qPrintable(path + QStringLiteral(" not in ") + local));
     }
 };
 
