@@ -140,7 +140,7 @@ private slots:
                               QStringLiteral("cfg文件(*.cfg)"), platform_.exeDir}));
         QCOMPARE(window_->cfgPath(), p);
         QCOMPARE(bytesOf(*window_), settingsFile());
-        QCOMPARE(child<QLabel>(*window_, "SS")->text(), p);
+        QCOMPARE(child<QLabel>(*window_, "SS")->text(), QDir::toNativeSeparators(p));
         // A later dialog opens where the file was chosen.
         window_->OpenSettingsFile();
         QCOMPARE(platform_.dialogSettings.value(2), QFileInfo(p).absolutePath());
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(platform_.messageTexts(), messages);
         QVERIFY(window_->isVisible());
         QCOMPARE(window_->cfgPath(), current);
-        QCOMPARE(child<QLabel>(*window_, "SS")->text(), current);
+        QCOMPARE(child<QLabel>(*window_, "SS")->text(), QDir::toNativeSeparators(current));
         QCOMPARE(textOf(*window_, "Text9"), QStringLiteral("123"));
         QCOMPARE(QFileInfo(path(choice)).isFile(), fileLength >= 0);
 
@@ -377,8 +377,8 @@ private slots:
         QVERIFY(writeAll(p, settingsFile()));
         QVERIFY(start({p}));
         const QLabel* ss = child<QLabel>(*window_, "SS");
-        QCOMPARE(ss->text(), p);
-        QCOMPARE(ss->toolTip(), p);
+        QCOMPARE(ss->text(), QDir::toNativeSeparators(p));
+        QCOMPARE(ss->toolTip(), QDir::toNativeSeparators(p));
         QVERIFY(ss->alignment() & Qt::AlignRight);
     }
 
@@ -502,6 +502,9 @@ private slots:
     }
     void saveFailure()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("the file is reached through a symbolic link, made here the Unix way");
+#endif
         QFETCH(QString, target);
         const QString real = fileWith(settingsFile(), "real.cfg");
         const QString link = path("link.cfg");

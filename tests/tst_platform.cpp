@@ -176,6 +176,9 @@ private slots:
     // under a name that tells it apart from the other drive_c folders.
     void dialogSideBarShowsPrefixes()
     {
+#ifdef Q_OS_WIN
+        QSKIP("no Wine prefixes to find on Windows, whose home is not $HOME");
+#endif
         QTemporaryDir home;
         QVERIFY(home.isValid());
         const QString wine = home.filePath(QStringLiteral(".wine/drive_c"));
