@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
+// The system's own file-open dialog, asked for directly where the system has
+// one for programs to call (Windows). Qt's dialog keeps its history in the
+// user's settings when it closes, which on Windows means the registry; asked
+// for here, the system's dialog runs without leaving anything of the
+// program's behind, and without adding the file to the recent documents.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+struct SystemFileChoice {
+    bool shown = false;          // false: no such dialog here, or it could not be made
+    std::optional<QString> file; // the chosen file; nothing when cancelled
+};
+
+// A modal dialog over the window owner (0: none), titled title, offering
+// files that match pattern under the name description, opening in folder.
+SystemFileChoice chooseFileWithSystemDialog(const QString& title, const QString& description,
+                                            const QString& pattern, const QString& folder,
+                                            quintptr owner);

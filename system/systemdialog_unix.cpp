@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
+#include "systemdialog.h"
+
+// X11 and Wayland desktops have no dialog for programs to call directly: Qt's
+// own serves there.
+SystemFileChoice chooseFileWithSystemDialog(const QString&, const QString&, const QString&,
+                                            const QString&, quintptr)
+{
+    return {};
+}

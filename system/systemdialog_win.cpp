@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
+#include "systemdialog.h"
+
+#include <QDir>
+
+#include <qt_windows.h>
+#include <shobjidl.h>
+
+#include <string>
+
+namespace
+{
+
+// Releases a COM interface when it goes out of scope.
+template <typename T> struct Com {
+    T* p = nullptr;
+    Com() = default;
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+    ~Com()
+    {
+        if (p) {
+            p->Release();
+        }
+    }
+};
+
+std::wstring wide(const QString& text)
+{
+    return text.toStdWString();
+}
+
+} // namespace
+
+SystemFileChoice chooseFileWithSystemDialog(const QString& title, const QString& description,
+                                            const QString& pattern, const QString& folder,
+                                            quintptr owner)
+{
+    // Qt has COM running on its window thread already; this only adds a
+    // reference to it (or finds it in another mode, which serves as well).
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    struct ComEnd {
+        HRESULT com;
+        ~ComEnd()
+        {
+            if (SUCCEEDED(com)) {
+                ::CoUninitialize();
+            }
+        }
+    } end{com};
+
+    Com<IFileOpenDialog> dialog;
+    if (FAILED(::CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_IFileOpenDialog, reinterpret_cast<void**>(&dialog.p)))) {
+        return {};
+    }
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog.p->GetOptions(&options);
+    dialog.p->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST |
+                         FOS_DONTADDTORECENT);
+    const std::wstring caption = wide(title);
+    dialog.p->SetTitle(caption.c_str());
+    const std::wstring name = wide(description);
+    const std::wstring spec = wide(pattern);
+    const COMDLG_FILTERSPEC filter{name.c_str(), spec.c_str()};
+    dialog.p->SetFileTypes(1, &filter);
+    // Every dialog opens where it is told, not where the system last left one.
+    Com<IShellItem> start;
+    const std::wstring startPath = wide(QDir::toNativeSeparators(folder));
+    if (SUCCEEDED(::SHCreateItemFromParsingName(startPath.c_str(), nullptr, IID_IShellItem,
+                                                reinterpret_cast<void**>(&start.p)))) {
+        dialog.p->SetFolder(start.p);
+    }
+
+    SystemFileChoice choice{true, std::nullopt};
+    if (FAILED(dialog.p->Show(reinterpret_cast<HWND>(owner)))) {
+        return choice; // cancelled
+    }
+    Com<IShellItem> result;
+    PWSTR path = nullptr;
+    if (SUCCEEDED(dialog.p->GetResult(&result.p)) &&
+        SUCCEEDED(result.p->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        choice.file = QDir::fromNativeSeparators(QString::fromWCharArray(path));
+        ::CoTaskMemFree(path);
+    }
+    return choice;
+}
