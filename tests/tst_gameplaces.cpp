@@ -6,11 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <utility>
@@ -25,7 +28,8 @@ struct Tree {
     QList<std::pair<QString, QByteArray>> files;
     QList<std::pair<QString, QString>> links; // link, target
     QStringList pipes;
-    QStringList env; // NAME=value
+    QStringList env;                // NAME=value
+    QList<QByteArray> rawDirs = {}; // folders whose names are bytes, not text
 };
 
 QByteArray libraryList(const QStringList& libraries)
@@ -50,6 +54,27 @@ QString proton(const QString& library, const char* app)
 {
     return library + QLatin1String("/steamapps/compatdata/") + QLatin1String(app) +
            QLatin1String("/pfx/drive_c");
+}
+
+// The appmanifest_<id>.acf of a Steam game, its name and folder left out when
+// empty.
+std::pair<QString, QByteArray> manifest(const QString& library, const char* id, const char* name,
+                                        const char* dir)
+{
+    QByteArray acf =
+        "\"AppState\"\n{\n\t\"appid\"\t\t\"" + QByteArray(id) + "\"\n\t\"Universe\"\t\t\"1\"\n";
+    if (*name)
+        acf += "\t\"name\"\t\t\"" + QByteArray(name) + "\"\n";
+    if (*dir)
+        acf += "\t\"installdir\"\t\t\"" + QByteArray(dir) + "\"\n";
+    return {library + QLatin1String("/steamapps/appmanifest_") + QLatin1String(id) +
+                QLatin1String(".acf"),
+            acf + "}\n"};
+}
+
+QString common(const QString& library, const char* dir)
+{
+    return library + QLatin1String("/steamapps/common/") + QString::fromUtf8(dir);
 }
 
 } // namespace
@@ -97,8 +122,8 @@ private slots:
                     {},
                     {},
                     {}}
-            << QStringList{"Proton 500|" + proton("mnt/lib2", "500"),
-                           "Proton 70|" + proton(steam, "70"),
+            << QStringList{"Proton 70|" + proton(steam, "70"),
+                           "Proton 500|" + proton("mnt/lib2", "500"),
                            "Proton 1234560|" + proton(steam, "1234560")};
 
         QTest::newRow("symlinked Steam root listed once")
@@ -140,6 +165,123 @@ private slots:
                            "Bottles Office|home/.local/share/bottles/bottles/Office/drive_c",
                            "Bottles Gaming|home/.var/app/com.usebottles.bottles/data/bottles/"
                            "bottles/Gaming/drive_c"};
+
+        // Game folders of games with a prefix first, by name; then the
+        // prefixes of named games by name, then the others by id.
+        const QString lib2 = QStringLiteral("mnt/lib2");
+        QTest::newRow("Steam games by name")
+            << Tree{{proton(steam, "300"), proton(steam, "20"), proton(lib2, "10"),
+                     proton(steam, "40"), common(steam, "Zeta Dir"), common(lib2, "alpha"),
+                     common(steam, "NoPrefix"), common(steam, "Unnamed")},
+                    {{vdf, libraryList({"@ROOT@/" + steam, "@ROOT@/mnt/lib2"})},
+                     manifest(steam, "300", "Zeta", "Zeta Dir"),
+                     manifest(lib2, "10", "alpha", "alpha"),
+                     manifest(steam, "50", "No Prefix", "NoPrefix"),
+                     manifest(steam, "40", "", "Unnamed"),
+                     manifest(steam, "20", "Lost", "Gone")},
+                    {},
+                    {},
+                    {}}
+            << QStringList{
+                   "alpha|" + common(lib2, "alpha"),      "Unnamed|" + common(steam, "Unnamed"),
+                   "Zeta|" + common(steam, "Zeta Dir"),   "Proton: alpha|" + proton(lib2, "10"),
+                   "Proton: Lost|" + proton(steam, "20"), "Proton: Zeta|" + proton(steam, "300"),
+                   "Proton 40|" + proton(steam, "40")};
+
+        QByteArray hugeManifest = manifest(steam, "7", "Huge", "huge").second;
+        hugeManifest += "// " + QByteArray(1024 * 1024, 'x') + "\n";
+        QTest::newRow("manifests huge, binary, truncated, escaping their library")
+            << Tree{{proton(steam, "7"), proton(steam, "8"), proton(steam, "9"),
+                     proton(steam, "11"), common(steam, "huge"), common(steam, "bin"),
+                     "home/.local/share/escaped"},
+                    {{vdf, libraryList({"@ROOT@/" + steam})},
+                     {steam + "/steamapps/appmanifest_7.acf", hugeManifest},
+                     {steam + "/steamapps/appmanifest_8.acf",
+                      QByteArray("\"AppState\" { \"appid\" \"8\" \"name\" \"Bin\"") + '\0' +
+                          " \"installdir\" \"bin\" }"},
+                     {steam + "/steamapps/appmanifest_9.acf",
+                      "\"AppState\" { \"appid\" \"9\" \"name\" \"Cut\" \"installdir\" \"cu"},
+                     manifest(steam, "11", "Escape", "../../../escaped")},
+                    {},
+                    {},
+                    {}}
+            << QStringList{"Proton: Cut|" + proton(steam, "9"),
+                           "Proton: Escape|" + proton(steam, "11"),
+                           "Proton 7|" + proton(steam, "7"), "Proton 8|" + proton(steam, "8")};
+
+        QTest::newRow("the same id in two libraries")
+            << Tree{{proton(steam, "70"), proton(lib2, "70"), "home/a/drive_c", "home/b/a/drive_c"},
+                    {{vdf, libraryList({"@ROOT@/" + steam, "@ROOT@/mnt/lib2"})},
+                     {"conf/lutris/games/a.yml", "prefix: @ROOT@/home/a\n"},
+                     {"conf/lutris/games/b.yml", "prefix: @ROOT@/home/b/a\n"}},
+                    {},
+                    {},
+                    {"XDG_CONFIG_HOME=@ROOT@/conf"}}
+            << QStringList{"Proton 70 (Steam)|" + proton(steam, "70"),
+                           "Proton 70 (lib2)|" + proton(lib2, "70"),
+                           "Lutris a (home)|home/a/drive_c", "Lutris a (b)|home/b/a/drive_c"};
+
+        const QString heroic = QStringLiteral("home/.config/heroic/GamesConfig/");
+        QTest::newRow("Heroic, natively and as a Flatpak")
+            << Tree{{"home/Games/Heroic/Prefixes/default/Witch/drive_c",
+                     "home/Games/Heroic/Prefixes/default/Quest/pfx/drive_c", "pfx/flat/drive_c"},
+                    {{heroic + "Witch.json",
+                      "{\"Witch\": {\"winePrefix\": \"~/Games/Heroic/Prefixes/default/Witch\","
+                      " \"wineVersion\": {\"type\": \"wine\"}}, \"version\": \"v0\"}"},
+                     {heroic + "Quest.json",
+                      "{\"Quest\": {\"winePrefix\": "
+                      "\"@ROOT@/home/Games/Heroic/Prefixes/default/Quest\"}}"},
+                     {heroic + "broken.json", "{\"Broken\": {\"winePrefix\": \"@ROOT@/pfx/fl"},
+                     {"home/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/x.json",
+                      "{\"x\": {\"winePrefix\": \"@ROOT@/pfx/flat\"}}"}},
+                    {},
+                    {},
+                    {}}
+            << QStringList{"Heroic Quest|home/Games/Heroic/Prefixes/default/Quest/pfx/drive_c",
+                           "Heroic Witch|home/Games/Heroic/Prefixes/default/Witch/drive_c",
+                           "Heroic flat|pfx/flat/drive_c"};
+
+        // Files of the kernel's own trees are never read, not even through a
+        // link (as root, a read of /proc/kmsg waits for the next kernel message).
+        QTest::newRow("lists linked into /proc")
+            << Tree{{proton(steam, "7"), proton(lib2, "500"), "pfx/x/drive_c"},
+                    {},
+                    {{vdf, "/proc/kmsg"},
+                     {steam + "/config/libraryfolders.vdf", "/proc/self/cmdline"},
+                     {heroic + "x.json", "/proc/kmsg"}},
+                    {},
+                    {}}
+            << QStringList{"Proton 7|" + proton(steam, "7")};
+
+        QTest::newRow("names with direction marks, invisible or blank")
+            << Tree{{QString::fromUtf8("home/Games/evil\u202Egpj.exe/drive_c"),
+                     QString::fromUtf8("home/Games/\u200B/drive_c"),
+                     QString::fromUtf8("home/Games/a\u2066\u200Db/drive_c")},
+                    {},
+                    {},
+                    {},
+                    {}}
+            << QStringList{
+                   QString::fromUtf8("Lutris [U+200B]|home/Games/\u200B/drive_c"),
+                   QString::fromUtf8("Lutris ab|home/Games/a\u2066\u200Db/drive_c"),
+                   QString::fromUtf8("Lutris evilgpj.exe|home/Games/evil\u202Egpj.exe/drive_c")};
+
+        QTest::newRow("folder name that is not UTF-8")
+            << Tree{{}, {}, {}, {}, {}, {"home/Games/caf\xff/drive_c"}}
+            << QStringList{QString::fromUtf8("Lutris caf\uFFFD|home/Games/caf\uFFFD/drive_c")};
+
+        // Beyond what is shown of one folder, the lowest ids are kept, not the
+        // first listed.
+        Tree many{{}, {{vdf, libraryList({"@ROOT@/" + steam})}}, {}, {}, {}};
+        QStringList manyShown;
+        for (int id = 1100; id >= 1; --id) {
+            many.dirs << proton(steam, QByteArray::number(id).constData());
+        }
+        for (int id = 1; id <= 1024; ++id) {
+            manyShown << "Proton " + QString::number(id) + u'|' +
+                             proton(steam, QByteArray::number(id).constData());
+        }
+        QTest::newRow("1,100 prefixes") << many << manyShown;
     }
 
     void findsPlaces()
@@ -165,6 +307,25 @@ private slots:
         for (const auto& [link, target] : tree.links) {
             QVERIFY(dir.mkpath(QFileInfo(link).path()));
             QVERIFY(QFile::link(expand(target), dir.filePath(link)));
+        }
+        QList<QByteArray> madeRaw; // removed by their bytes, which QDir cannot
+        const auto removeRaw = qScopeGuard([&] {
+            for (auto it = madeRaw.crbegin(); it != madeRaw.crend(); ++it)
+                ::rmdir(it->constData());
+        });
+        for (const QByteArray& raw : tree.rawDirs) {
+#ifdef Q_OS_UNIX
+            QByteArray path = QFile::encodeName(root);
+            for (const QByteArray& part : raw.split('/')) {
+                path += '/' + part;
+                if (::mkdir(path.constData(), 0700) == 0)
+                    madeRaw << path;
+                else
+                    QCOMPARE(errno, EEXIST);
+            }
+#else
+            QSKIP("file names are text here");
+#endif
         }
         for (const QString& pipe : tree.pipes) {
 #ifdef Q_OS_UNIX
