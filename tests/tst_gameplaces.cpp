@@ -3,15 +3,20 @@
 // Side-bar places found in fake homes built on disk, and the Steam library
 // list read from the text of its file.
 #include "gameplaces.h"
+#include "wholefile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -388,6 +393,124 @@ private slots:
         QFETCH(QByteArray, vdf);
         QFETCH(QStringList, expected);
         QCOMPARE(steamLibraryFolders(vdf), expected);
+    }
+
+    void readsSteamAppManifest_data()
+    {
+        QTest::addColumn<QByteArray>("acf");
+        QTest::addColumn<QStringList>("expected"); // id, name, folder; empty for none
+
+        QTest::newRow("whole") << manifest(QString(), "1234560", "Some Game", "SomeGame").second
+                               << QStringList{"1234560", "Some Game", "SomeGame"};
+        QTest::newRow("no name") << manifest(QString(), "70", "", "Half").second
+                                 << QStringList{"70", "", "Half"};
+        QTest::newRow("other keys' blocks, any case")
+            << vdfText("'appstate' { 'AppID' '5' 'UserConfig' { 'name' 'Not it' 'installdir' "
+                       "'no' } 'NAME' 'It' 'InstallDir' 'it' }")
+            << QStringList{"5", "It", "it"};
+        QTest::newRow("truncated keeps what came before")
+            << vdfText("'AppState' { 'appid' '5' 'name' 'Cut' 'installdir' 'c")
+            << QStringList{"5", "Cut", ""};
+        QTest::newRow("no id") << vdfText("'AppState' { 'name' 'x' 'installdir' 'x' }")
+                               << QStringList{};
+        QTest::newRow("id that is no number")
+            << vdfText("'AppState' { 'appid' '../5' 'name' 'x' }") << QStringList{};
+        QTest::newRow("binary") << vdfText("'AppState' { 'appid' '5' ") + '\0' + "}"
+                                << QStringList{};
+    }
+    void readsSteamAppManifest()
+    {
+        QFETCH(QByteArray, acf);
+        QFETCH(QStringList, expected);
+        const std::optional<SteamApp> app = steamAppManifest(acf);
+        const QStringList read =
+            app ? QStringList{app->id, app->name, app->installDir} : QStringList{};
+        QCOMPARE(read, expected);
+    }
+
+    void visibleNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("Half-Life 2") << QStringLiteral("Half-Life 2");
+        QTest::newRow("override hides an ending")
+            << QStringLiteral("evil\u202Egpj.exe") << QStringLiteral("evilgpj.exe");
+        QTest::newRow("every direction control")
+            << QStringLiteral(
+                   "\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069h\u200Ei\u200Fj"
+                   "\u061Ck")
+            << QStringLiteral("abcdefghijk");
+        QTest::newRow("zero-width")
+            << QStringLiteral("a\u200Bb\u200Dc\uFEFFd\u2060e") << QStringLiteral("abcde");
+        QTest::newRow("controls shown")
+            << QStringLiteral("a\u0007b\nc") << QStringLiteral("a\uFFFDb\uFFFDc");
+        QTest::newRow("blanks collapsed")
+            << QStringLiteral("  a \u3000 b\u00A0") << QStringLiteral("a b");
+        QTest::newRow("nothing visible")
+            << QStringLiteral("\u200B\u3164") << QStringLiteral("[U+200B U+3164]");
+        QTest::newRow("blank") << QStringLiteral("  ") << QStringLiteral("[U+0020 U+0020]");
+    }
+    void visibleNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(visibleName(name), shown);
+    }
+
+    // A network share whose server has stopped answering: every stat() on it
+    // waits. Played by a bindfs mount whose daemon is stopped. The search
+    // gives what answered before it by its time limit and goes on alone.
+    void searchLeavesOutWhatDoesNotAnswer()
+    {
+#ifdef Q_OS_LINUX
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (bindfs.isEmpty() || !QFileInfo::exists(QStringLiteral("/dev/fuse")))
+            QSKIP("needs bindfs and /dev/fuse");
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QDir root(QDir(scratch.path()).canonicalPath());
+        const QString home = root.filePath(QStringLiteral("home"));
+        const QString share = root.filePath(QStringLiteral("share"));
+        QVERIFY(root.mkpath(QStringLiteral("home/.wine/drive_c")));
+        QVERIFY(root.mkpath(QStringLiteral("served/lib/steamapps/compatdata/7/pfx/drive_c")));
+        QVERIFY(root.mkpath(QStringLiteral("share")));
+        const QString vdf = root.filePath(steam + QStringLiteral("/steamapps/libraryfolders.vdf"));
+        QVERIFY(root.mkpath(QFileInfo(vdf).path()));
+        QVERIFY(writeAll(vdf, libraryList({share + QStringLiteral("/lib")})));
+
+        QProcess daemon;
+        daemon.start(bindfs,
+                     {QStringLiteral("-f"), root.filePath(QStringLiteral("served")), share});
+        QVERIFY(daemon.waitForStarted());
+        bool stopped = false;
+        const auto unmount = qScopeGuard([&] {
+            if (stopped)
+                ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
+            QProcess::execute(QStringLiteral("umount"), {share});
+            daemon.waitForFinished(10000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(share + QStringLiteral("/lib")).isDir(), 10000);
+        QCOMPARE(::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP), 0);
+        stopped = true;
+
+        QElapsedTimer clock;
+        clock.start();
+        const GamePlaceSearch search(home, QProcessEnvironment(), std::chrono::milliseconds(500));
+        const QList<Place> places = search.places();
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!search.finished()); // still waiting on the share
+        QCOMPARE(places, (QList<Place>{
+                             { QStringLiteral("Wine .wine"),
+                               QDir(home).filePath(QStringLiteral(".wine/drive_c")) }}));
+
+        // Once the share answers again, the search ends with all of it.
+        QCOMPARE(::kill(static_cast<pid_t>(daemon.processId()), SIGCONT), 0);
+        stopped = false;
+        QTRY_VERIFY_WITH_TIMEOUT(search.finished(), 10000);
+        QCOMPARE(search.places().size(), 2);
+#else
+        QSKIP("stands in for the share with a FUSE mount");
+#endif
     }
 };
 
