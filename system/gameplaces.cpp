@@ -362,7 +362,7 @@ private:
                 return false;
             key = info.canonicalFilePath();
         }
-        if (key.isEmpty() || seen_.contains(key))
+        if (key.isEmpty() || systemTree(key) || seen_.contains(key))
             return false;
         seen_.insert(key);
         into << Entry{label, key, context};
@@ -408,7 +408,7 @@ private:
         QSet<QString> seenLibraries;
         auto addLibrary = [&](const QString& path) {
             const QString canonical = QFileInfo(path).canonicalFilePath();
-            if (libraries.size() < maxLibraries && !canonical.isEmpty() &&
+            if (libraries.size() < maxLibraries && !canonical.isEmpty() && !systemTree(canonical) &&
                 QFileInfo(canonical).isDir() && !seenLibraries.contains(canonical)) {
                 seenLibraries.insert(canonical);
                 libraries << canonical;
