@@ -7,9 +7,9 @@
 #
 #   bash tests/e2e/run.sh path/to/kelmora <version of project()>
 #
-# Needs Xvfb, xdotool, xwininfo, python3 and procps (and bindfs with /dev/fuse for
-# the scenario of a share that does not answer); exits with 77 (skipped)
-# when one of them is missing. Works from any directory, as root or not, with
+# Needs Xvfb, xdotool, xwininfo, python3 and procps; exits with 77 (skipped)
+# when one of them is missing. The scenario of a share that does not answer
+# also needs bindfs and /dev/fuse, and is passed over without them. Works from any directory, as root or not, with
 # or without DISPLAY; leaves nothing running or on disk.
 set -euo pipefail
 
