@@ -9,8 +9,9 @@
 #
 # Needs Xvfb, xdotool, xwininfo, python3 and procps; exits with 77 (skipped)
 # when one of them is missing. The scenario of a share that does not answer
-# also needs bindfs and /dev/fuse, and is passed over without them. Works from any directory, as root or not, with
-# or without DISPLAY; leaves nothing running or on disk.
+# also needs bindfs and /dev/fuse, and is passed over without them. Works
+# from any directory, as root or not, with or without DISPLAY; leaves nothing
+# running or on disk.
 set -euo pipefail
 
 if (($# != 2)); then
