@@ -272,6 +272,21 @@ QStringList heroicPrefixes(const QByteArray& json, const QString& home)
     return found;
 }
 
+// A path as a label shows it, each character that would not show as its
+// code point ("[U+200B]").
+QString markedPath(const QString& path)
+{
+    QString out;
+    for (const char32_t c : QDir::toNativeSeparators(path).toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Format || category == QChar::Other_Control)
+            out += QStringLiteral("[U+%1]").arg(static_cast<uint>(c), 4, 16, QChar(u'0')).toUpper();
+        else
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
 // A place before the labels are told apart.
 struct Entry {
     QString label;
@@ -341,8 +356,7 @@ private:
         for (qsizetype i = 0; i < all.size(); ++i) {
             const QString& label = labels[i];
             out << Place{second.value(label.toCaseFolded()) > 1
-                             ? all[i].label + QLatin1String(" (") +
-                                   QDir::toNativeSeparators(all[i].path) + u')'
+                             ? all[i].label + QLatin1String(" (") + markedPath(all[i].path) + u')'
                              : label,
                          all[i].path};
         }

@@ -271,6 +271,18 @@ private slots:
                    QString::fromUtf8("Lutris ab|home/Games/a\u2066\u200Db/drive_c"),
                    QString::fromUtf8("Lutris evilgpj.exe|home/Games/evil\u202Egpj.exe/drive_c")};
 
+        // Alike even in their folders: their paths tell them apart, with what
+        // would not show marked.
+        QTest::newRow("names alike but for an invisible character")
+            << Tree{{"home/Games/game/drive_c", QString::fromUtf8("home/Games/game\u200B/drive_c")},
+                    {},
+                    {},
+                    {},
+                    {}}
+            << QStringList{"Lutris game (@ROOT@/home/Games/game/drive_c)|home/Games/game/drive_c",
+                           QString::fromUtf8("Lutris game (@ROOT@/home/Games/game[U+200B]/drive_c)|"
+                                             "home/Games/game\u200B/drive_c")};
+
         QTest::newRow("folder name that is not UTF-8")
             << Tree{{}, {}, {}, {}, {}, {"home/Games/caf\xff/drive_c"}}
             << QStringList{QString::fromUtf8("Lutris caf\uFFFD|home/Games/caf\uFFFD/drive_c")};
@@ -351,6 +363,8 @@ private slots:
         const QList<Place> places = findGamePlaces(dir.filePath(QStringLiteral("home")), env);
         QVERIFY(QDir::setCurrent(workingDir));
 
+        for (QString& line : expected)
+            line = expand(line);
         QStringList found;
         for (const Place& place : places)
             found << place.label + u'|' + dir.relativeFilePath(place.path);
