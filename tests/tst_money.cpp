@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -442,29 +443,35 @@ private slots:
         QCOMPARE(textOf(*window_, "JJJ_1"), QStringLiteral("1080"));
     }
 
-    // Text dropped on a box from another program is put in as typed: within
-    // the box's limit, with the focus elsewhere.
-    void droppedText_data()
+    // Text dropped on a box from another program, or committed by an input
+    // method, is put in as typed: within the box's limit, with the focus
+    // elsewhere too.
+    void enteredText_data()
     {
+        QTest::addColumn<bool>("dropped"); // else committed by an input method
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("after");
-        QTest::newRow("full one-character box") << "Text1"
-                                                << "3"
-                                                << "12345"
-                                                << "3";
-        QTest::newRow("emptied box takes up to its limit") << "Text2"
-                                                           << ""
-                                                           << "789"
-                                                           << "78";
-        QTest::newRow("within the limit") << "Text9"
-                                          << ""
-                                          << "42"
-                                          << "42";
+        for (const bool dropped : {true, false}) {
+            const char* way = dropped ? "dropped" : "input method";
+            QTest::addRow("%s, full one-character box", way) << dropped << "Text1"
+                                                             << "3"
+                                                             << "12345"
+                                                             << "3";
+            QTest::addRow("%s, emptied box takes up to its limit", way) << dropped << "Text2"
+                                                                        << ""
+                                                                        << "789"
+                                                                        << "78";
+            QTest::addRow("%s, within the limit", way) << dropped << "Text9"
+                                                       << ""
+                                                       << "42"
+                                                       << "42";
+        }
     }
-    void droppedText()
+    void enteredText()
     {
+        QFETCH(bool, dropped);
         QFETCH(QString, box);
         QFETCH(QString, before);
         QFETCH(QString, text);
@@ -473,9 +480,15 @@ private slots:
         auto* edit = child<QLineEdit>(*window_, qPrintable(box));
         edit->setText(before);
         QVERIFY(!edit->hasFocus());
-        QMimeData data;
-        data.setText(text);
-        dragOnto(*window_, *edit, data);
+        if (dropped) {
+            QMimeData data;
+            data.setText(text);
+            dragOnto(*window_, *edit, data);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(edit, &commit);
+        }
         QCOMPARE(edit->text(), after);
         QCOMPARE(platform_.messages.size(), 1); // the caution only
     }
