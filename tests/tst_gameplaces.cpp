@@ -333,8 +333,8 @@ private slots:
         for (const QByteArray& raw : tree.rawDirs) {
 #ifdef Q_OS_UNIX
             QByteArray path = QFile::encodeName(root);
-            for (const QByteArray& part : raw.split('/')) {
-                path += '/' + part;
+            for (const QByteArray& name : raw.split('/')) {
+                path += '/' + name;
                 if (::mkdir(path.constData(), 0700) == 0)
                     madeRaw << path;
                 else
