@@ -4,7 +4,7 @@
 # Benchmark of the real Kelmora program against its baselines, on a private
 # Xvfb server without a window manager, driven through the keyboard.
 #
-#   bash bench/run.sh [--quick] [--startup-only] --version=<version> kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe
+#   bash bench/run.sh [--quick] [--startup-only|--dialog-only] --version=<version> kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe
 #
 # Normally started by `cmake --build build --target bench` (or bench-quick)
 # in a build configured with -DKELMORA_BENCH=ON. Measures, alternating run by
@@ -16,7 +16,9 @@
 #     (inotify IN_CLOSE_WRITE), against pwrite() [+ fsync()] + close() (the
 #     program does not call fsync(), so both are shown);
 #   - peak and idle memory against the file size and the bare program;
-#   - voluntary context switches while idle.
+#   - voluntary context switches while idle;
+#   - the open dialog with 20 and with 2,000 Proton prefixes in its side bar:
+#     Return on the caution box -> the dialog mapped.
 # The page cache cannot be dropped reliably here, so every file is read once
 # (cat > /dev/null) right before each timed open, for the program and the
 # baseline alike; every timed save starts after sync.
@@ -24,17 +26,19 @@ set -euo pipefail
 
 QUICK=0
 STARTUP_ONLY=0
+DIALOG_ONLY=0
 while [[ ${1:-} == --* ]]; do
     case $1 in
     --quick) QUICK=1 ;;
     --startup-only) STARTUP_ONLY=1 ;; # only the start-up figure, e.g. while profiling
+    --dialog-only) DIALOG_ONLY=1 ;;   # only the open dialog's figure
     --version=*) VERSION=${1#--version=} ;;
     *) break ;;
     esac
     shift
 done
 if (($# != 4)) || [[ -z ${VERSION:-} ]]; then
-    echo "usage: $0 [--quick] [--startup-only] --version=<version> kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe" >&2
+    echo "usage: $0 [--quick] [--startup-only|--dialog-only] --version=<version> kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe" >&2
     exit 2
 fi
 KELMORA=$(realpath -e -- "$1")
@@ -210,6 +214,7 @@ echo
 
 # Start-up. One untimed start of each first, so both find their libraries
 # in the page cache.
+((DIALOG_ONLY)) && STARTS=0
 fresh_env
 launch "$WORK/kelmora.log" "$KELMORA"
 stop_program "$LPID"
@@ -234,10 +239,59 @@ done
 start_k=$(median "${kelmora_starts[@]}")
 start_b=$(median "${bare_starts[@]}")
 row "figure" "Kelmora" "baseline" "ratio"
-row "start-up, exec -> first box (median of $STARTS)" "$(ms "$start_k")" "$(ms "$start_b")" \
+((DIALOG_ONLY)) || row "start-up, exec -> first box (median of $STARTS)" "$(ms "$start_k")" "$(ms "$start_b")" \
     "$(ratio "$start_k" "$start_b")"
 echo
 ((STARTUP_ONLY)) && exit 0
+
+# The open dialog with a side bar of 20 and of 2,000 Proton prefixes (a tenth
+# of them named by a Steam manifest, with their game folders): Return on the
+# caution box, pressed as soon as it is mapped -> the dialog mapped. Each
+# count's Steam folder is made once and linked into every run's home.
+PREFIX_COUNTS=(20 2000)
+make_steam() {
+    local steam=$1 count=$2 id
+    mkdir -p "$steam/steamapps/common"
+    for ((id = 1; id <= count; id++)); do
+        mkdir -p "$steam/steamapps/compatdata/$((id * 10))/pfx/drive_c"
+        if ((id % 10 == 0)); then
+            mkdir -p "$steam/steamapps/common/Game $id"
+            printf '"AppState"\n{\n\t"appid"\t\t"%s"\n\t"name"\t\t"Game %s"\n\t"installdir"\t\t"Game %s"\n}\n' \
+                "$((id * 10))" "$id" "$id" >"$steam/steamapps/appmanifest_$((id * 10)).acf"
+        fi
+    done
+}
+dialog_ns() {
+    fresh_env
+    mkdir -p "$HOME/.local/share"
+    ln -s "$WORK/steam-$1" "$HOME/.local/share/Steam"
+    launch "$WORK/kelmora.log" "$KELMORA"
+    timeout 20 xdotool windowfocus --sync "$LWIN"
+    local ns _
+    read -r ns _ < <("$XPROBE" key Return 60 --map "$DIALOG_NAME")
+    stop_program "$LPID"
+    echo "$ns"
+}
+DIALOG_NAME=$(printf '%s' "$DIALOG_TITLE" | sed 's/^\^//; s/\$$//')
+declare -A dialog_median
+for count in "${PREFIX_COUNTS[@]}"; do
+    make_steam "$WORK/steam-$count" "$count"
+    dialog_ns "$count" >/dev/null # untimed: the folders into the cache
+done
+row "open dialog, Return on the caution -> mapped (median of $RUNS)" "Kelmora" "20 prefixes" "ratio"
+for count in "${PREFIX_COUNTS[@]}"; do
+    times=()
+    for ((r = 0; r < RUNS; r++)); do
+        times+=("$(dialog_ns "$count")")
+    done
+    dialog_median[$count]=$(median "${times[@]}")
+done
+for count in "${PREFIX_COUNTS[@]}"; do
+    row "  $count prefixes" "$(ms "${dialog_median[$count]}")" "$(ms "${dialog_median[20]}")" \
+        "$(ratio "${dialog_median[$count]}" "${dialog_median[20]}")"
+done
+echo
+((DIALOG_ONLY)) && exit 0
 
 # Open and save, alternating with the raw programs run by run.
 FILES=$WORK/files

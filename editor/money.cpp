@@ -132,7 +132,8 @@ bool Money::openChosenFile(const QString& chosen)
 }
 
 // One local file dropped on the window is opened as if chosen in the dialog;
-// several files, or anything else, are not taken.
+// several files, a file of another machine (file://host/...), or anything
+// else, are not taken.
 namespace
 {
 std::optional<QString> droppedFile(const QMimeData* data)
@@ -141,10 +142,20 @@ std::optional<QString> droppedFile(const QMimeData* data)
         return std::nullopt;
     }
     const QList<QUrl> urls = data->urls();
-    if (urls.size() != 1 || !urls.front().isLocalFile() || urls.front().toLocalFile().isEmpty()) {
+    if (urls.size() != 1 || !urls.front().isLocalFile()) {
         return std::nullopt;
     }
-    return urls.front().toLocalFile();
+    QUrl url = urls.front();
+    if (!url.host().isEmpty() &&
+        url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0) {
+        return std::nullopt;
+    }
+    url.setHost(QString());
+    const QString file = url.toLocalFile();
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return file;
 }
 } // namespace
 
@@ -155,14 +166,26 @@ void Money::dragEnterEvent(QDragEnterEvent* event)
     }
 }
 
+void Money::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (droppedFile(event->mimeData())) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+// The drop is answered at once; the file is opened, and any refusal shown,
+// once the drag is over.
 void Money::dropEvent(QDropEvent* event)
 {
     const std::optional<QString> file = droppedFile(event->mimeData());
     if (!file) {
+        event->ignore();
         return;
     }
     event->acceptProposedAction();
-    openChosenFile(*file);
+    QTimer::singleShot(0, this, [this, chosen = *file] { openChosenFile(chosen); });
 }
 
 void Money::showPath()

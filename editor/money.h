@@ -20,8 +20,9 @@
 //   StartUp            makes the window once the caution has been confirmed,
 //                      and returns it to be shown
 //   OpenSettingsFile   Command1 (or Ctrl+O), and once from StartUp; a file
-//                      dropped on the window takes the same path after the
-//                      dialog
+//                      dropped anywhere on the window takes the same path
+//                      after the dialog, from the event loop once the drop
+//                      has been answered
 //   SaveSettingsFile   Command2 (or Ctrl+S)
 //   WarnIfChecked      every state change of Check4 and Check5
 //   RestoreNotice      the tick of Timer1, 3 s after a save
@@ -71,6 +72,7 @@ public:
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:

@@ -2,6 +2,10 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 #include "numberbox.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QValidator>
 
 #include <algorithm>
@@ -40,8 +44,8 @@ void NumberBox::setProgramText(const QString& text)
 bool NumberBox::limitsEdit(QString& input, int& cursor) const
 {
     // Text is put in by the program through setProgramText, and by the form
-    // before the user can reach the box.
-    if (typingLimit_ <= 0 || settingProgramText_ || !hasFocus()) {
+    // before the limit is set.
+    if (typingLimit_ <= 0 || settingProgramText_) {
         return true;
     }
     const qsizetype allowed = std::max<qsizetype>(typingLimit_, lastText_.size());
@@ -67,4 +71,39 @@ bool NumberBox::limitsEdit(QString& input, int& cursor) const
     input = input.left(prefix) + input.mid(prefix, room) + input.right(suffix);
     cursor = static_cast<int>(prefix + room);
     return true;
+}
+
+namespace
+{
+bool carriesFiles(const QDropEvent* event)
+{
+    return event->mimeData() && event->mimeData()->hasUrls();
+}
+} // namespace
+
+void NumberBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (carriesFiles(event)) {
+        event->ignore(); // on to the window
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
+}
+
+void NumberBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (carriesFiles(event)) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dragMoveEvent(event);
+}
+
+void NumberBox::dropEvent(QDropEvent* event)
+{
+    if (carriesFiles(event)) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }

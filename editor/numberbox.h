@@ -5,8 +5,13 @@
 // QLineEdit's maxLength also cuts text that the program puts in, but a value
 // read from the file must be shown whole even when it is longer than the
 // box's limit (a shadow level of 12 in a one-character box). Here the limit is
-// enforced on the user's edits only: typing and pasting stop at the limit, and
-// a longer text can be shortened but not lengthened.
+// enforced on the user's edits only, however they come (typing, pasting,
+// dropping text, input methods; with the focus or without): they stop at the
+// limit, and a longer text can be shortened but not lengthened. The texts the
+// form gives the boxes are set before their limits, so they are whole too.
+//
+// A drag that carries files is not for the box: it goes on to the window,
+// which opens a dropped file.
 #pragma once
 
 #include <QLineEdit>
@@ -24,6 +29,11 @@ public:
 
     // Replaces the whole text, however long; the user's limit does not apply.
     void setProgramText(const QString& text);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class TypingLimit;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// Shortcuts for the open dialog's side bar: the drive_c of every Windows
-// compatibility prefix found on this machine (Wine, Proton in
-// each Steam library, Lutris, Bottles). Found afresh on each call, only by
-// reading; nothing is written or remembered.
+// Shortcuts for the open dialog's side bar: the folders of Steam games that
+// run under Proton, and the drive_c of every Windows compatibility prefix found
+// on this machine (Wine, Proton in each Steam library, Heroic, Lutris,
+// Bottles). Found afresh on each search, only by reading; nothing is written
+// or remembered.
 #pragma once
 
 #include <QList>
@@ -11,18 +12,46 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <memory>
+#include <optional>
+
 struct Place {
-    QString label; // short, tells the places apart: "Proton 1234560"
+    QString label; // short, tells the places apart: "Proton: Some Game"
     QString path;  // canonical path of an existing folder
 
     friend bool operator==(const Place&, const Place&) = default;
 };
 
-// Wine, Proton, Lutris and Bottles prefixes under home, each group in a stable
-// order. A folder reached along two ways is listed once, under the first label
-// found for it; the home itself is not listed (the side bar has it already). env supplies
-// WINEPREFIX, XDG_DATA_HOME and XDG_CONFIG_HOME; only absolute values count.
+// The game folders of Steam games with a Proton prefix, by name; then the
+// Wine, Proton, Heroic, Lutris and Bottles prefixes under home, each group in
+// a stable order. A folder reached along two ways is listed once, under the
+// first label found for it; the home itself is not listed (the side bar has it
+// already). Labels that would read alike get the name of the folder they lie
+// in, or their whole path. env supplies WINEPREFIX, XDG_DATA_HOME and
+// XDG_CONFIG_HOME; only absolute values count.
 QList<Place> findGamePlaces(const QString& home, const QProcessEnvironment& env);
+
+// findGamePlaces on a thread of its own, started at once. Nobody ever waits
+// for that thread: a folder on a network share that does not answer holds it
+// alone, and it ends with the process.
+class GamePlaceSearch
+{
+public:
+    GamePlaceSearch(const QString& home, const QProcessEnvironment& env,
+                    std::chrono::milliseconds timeLimit);
+
+    // Waits until the search is done or its time limit, counted from the
+    // start, is up; then what has been found so far. Whole groups only: a
+    // group that has not answered in time is left out.
+    QList<Place> places() const;
+    bool finished() const;
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    std::chrono::steady_clock::time_point deadline_;
+};
 
 // The library folders named in the text of a Steam libraryfolders.vdf, in file
 // order: the "path" of each library block, or the numbered entries of the old
@@ -30,3 +59,18 @@ QList<Place> findGamePlaces(const QString& home, const QProcessEnvironment& env)
 // file gives the libraries before the damage. Text holding a NUL byte is not
 // taken for a library list at all. Relative and empty paths are dropped.
 QStringList steamLibraryFolders(const QByteArray& vdf);
+
+// What a Steam appmanifest_<id>.acf says of its game; the same KeyValues text
+// as the library list, read as tolerantly. Nothing without an "appid".
+struct SteamApp {
+    QString id;
+    QString name;       // may be empty
+    QString installDir; // the game's folder under steamapps/common; may be empty
+};
+std::optional<SteamApp> steamAppManifest(const QByteArray& acf);
+
+// A name as the side bar shows it: format characters (direction marks and
+// overrides, zero-width characters) dropped, control characters shown as
+// U+FFFD, blanks collapsed; a name with nothing visible left is shown by its
+// code points ("[U+200B]").
+QString visibleName(const QString& name);

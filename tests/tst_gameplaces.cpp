@@ -3,14 +3,22 @@
 // Side-bar places found in fake homes built on disk, and the Steam library
 // list read from the text of its file.
 #include "gameplaces.h"
+#include "wholefile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <utility>
@@ -25,7 +33,8 @@ struct Tree {
     QList<std::pair<QString, QByteArray>> files;
     QList<std::pair<QString, QString>> links; // link, target
     QStringList pipes;
-    QStringList env; // NAME=value
+    QStringList env;                // NAME=value
+    QList<QByteArray> rawDirs = {}; // folders whose names are bytes, not text
 };
 
 QByteArray libraryList(const QStringList& libraries)
@@ -50,6 +59,27 @@ QString proton(const QString& library, const char* app)
 {
     return library + QLatin1String("/steamapps/compatdata/") + QLatin1String(app) +
            QLatin1String("/pfx/drive_c");
+}
+
+// The appmanifest_<id>.acf of a Steam game, its name and folder left out when
+// empty.
+std::pair<QString, QByteArray> manifest(const QString& library, const char* id, const char* name,
+                                        const char* dir)
+{
+    QByteArray acf =
+        "\"AppState\"\n{\n\t\"appid\"\t\t\"" + QByteArray(id) + "\"\n\t\"Universe\"\t\t\"1\"\n";
+    if (*name)
+        acf += "\t\"name\"\t\t\"" + QByteArray(name) + "\"\n";
+    if (*dir)
+        acf += "\t\"installdir\"\t\t\"" + QByteArray(dir) + "\"\n";
+    return {library + QLatin1String("/steamapps/appmanifest_") + QLatin1String(id) +
+                QLatin1String(".acf"),
+            acf + "}\n"};
+}
+
+QString common(const QString& library, const char* dir)
+{
+    return library + QLatin1String("/steamapps/common/") + QString::fromUtf8(dir);
 }
 
 } // namespace
@@ -97,8 +127,8 @@ private slots:
                     {},
                     {},
                     {}}
-            << QStringList{"Proton 500|" + proton("mnt/lib2", "500"),
-                           "Proton 70|" + proton(steam, "70"),
+            << QStringList{"Proton 70|" + proton(steam, "70"),
+                           "Proton 500|" + proton("mnt/lib2", "500"),
                            "Proton 1234560|" + proton(steam, "1234560")};
 
         QTest::newRow("symlinked Steam root listed once")
@@ -140,6 +170,135 @@ private slots:
                            "Bottles Office|home/.local/share/bottles/bottles/Office/drive_c",
                            "Bottles Gaming|home/.var/app/com.usebottles.bottles/data/bottles/"
                            "bottles/Gaming/drive_c"};
+
+        // Game folders of games with a prefix first, by name; then the
+        // prefixes of named games by name, then the others by id.
+        const QString lib2 = QStringLiteral("mnt/lib2");
+        QTest::newRow("Steam games by name")
+            << Tree{{proton(steam, "300"), proton(steam, "20"), proton(lib2, "10"),
+                     proton(steam, "40"), common(steam, "Zeta Dir"), common(lib2, "alpha"),
+                     common(steam, "NoPrefix"), common(steam, "Unnamed")},
+                    {{vdf, libraryList({"@ROOT@/" + steam, "@ROOT@/mnt/lib2"})},
+                     manifest(steam, "300", "Zeta", "Zeta Dir"),
+                     manifest(lib2, "10", "alpha", "alpha"),
+                     manifest(steam, "50", "No Prefix", "NoPrefix"),
+                     manifest(steam, "40", "", "Unnamed"),
+                     manifest(steam, "20", "Lost", "Gone")},
+                    {},
+                    {},
+                    {}}
+            << QStringList{
+                   "alpha|" + common(lib2, "alpha"),      "Unnamed|" + common(steam, "Unnamed"),
+                   "Zeta|" + common(steam, "Zeta Dir"),   "Proton: alpha|" + proton(lib2, "10"),
+                   "Proton: Lost|" + proton(steam, "20"), "Proton: Zeta|" + proton(steam, "300"),
+                   "Proton 40|" + proton(steam, "40")};
+
+        QByteArray hugeManifest = manifest(steam, "7", "Huge", "huge").second;
+        hugeManifest += "// " + QByteArray(1024 * 1024, 'x') + "\n";
+        QTest::newRow("manifests huge, binary, truncated, escaping their library")
+            << Tree{{proton(steam, "7"), proton(steam, "8"), proton(steam, "9"),
+                     proton(steam, "11"), common(steam, "huge"), common(steam, "bin"),
+                     "home/.local/share/escaped"},
+                    {{vdf, libraryList({"@ROOT@/" + steam})},
+                     {steam + "/steamapps/appmanifest_7.acf", hugeManifest},
+                     {steam + "/steamapps/appmanifest_8.acf",
+                      QByteArray("\"AppState\" { \"appid\" \"8\" \"name\" \"Bin\"") + '\0' +
+                          " \"installdir\" \"bin\" }"},
+                     {steam + "/steamapps/appmanifest_9.acf",
+                      "\"AppState\" { \"appid\" \"9\" \"name\" \"Cut\" \"installdir\" \"cu"},
+                     manifest(steam, "11", "Escape", "../../../escaped")},
+                    {},
+                    {},
+                    {}}
+            << QStringList{"Proton: Cut|" + proton(steam, "9"),
+                           "Proton: Escape|" + proton(steam, "11"),
+                           "Proton 7|" + proton(steam, "7"), "Proton 8|" + proton(steam, "8")};
+
+        QTest::newRow("the same id in two libraries")
+            << Tree{{proton(steam, "70"), proton(lib2, "70"), "home/a/drive_c", "home/b/a/drive_c"},
+                    {{vdf, libraryList({"@ROOT@/" + steam, "@ROOT@/mnt/lib2"})},
+                     {"conf/lutris/games/a.yml", "prefix: @ROOT@/home/a\n"},
+                     {"conf/lutris/games/b.yml", "prefix: @ROOT@/home/b/a\n"}},
+                    {},
+                    {},
+                    {"XDG_CONFIG_HOME=@ROOT@/conf"}}
+            << QStringList{"Proton 70 (Steam)|" + proton(steam, "70"),
+                           "Proton 70 (lib2)|" + proton(lib2, "70"),
+                           "Lutris a (home)|home/a/drive_c", "Lutris a (b)|home/b/a/drive_c"};
+
+        const QString heroic = QStringLiteral("home/.config/heroic/GamesConfig/");
+        QTest::newRow("Heroic, natively and as a Flatpak")
+            << Tree{{"home/Games/Heroic/Prefixes/default/Witch/drive_c",
+                     "home/Games/Heroic/Prefixes/default/Quest/pfx/drive_c", "pfx/flat/drive_c"},
+                    {{heroic + "Witch.json",
+                      "{\"Witch\": {\"winePrefix\": \"~/Games/Heroic/Prefixes/default/Witch\","
+                      " \"wineVersion\": {\"type\": \"wine\"}}, \"version\": \"v0\"}"},
+                     {heroic + "Quest.json",
+                      "{\"Quest\": {\"winePrefix\": "
+                      "\"@ROOT@/home/Games/Heroic/Prefixes/default/Quest\"}}"},
+                     {heroic + "broken.json", "{\"Broken\": {\"winePrefix\": \"@ROOT@/pfx/fl"},
+                     {"home/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/x.json",
+                      "{\"x\": {\"winePrefix\": \"@ROOT@/pfx/flat\"}}"}},
+                    {},
+                    {},
+                    {}}
+            << QStringList{"Heroic Quest|home/Games/Heroic/Prefixes/default/Quest/pfx/drive_c",
+                           "Heroic Witch|home/Games/Heroic/Prefixes/default/Witch/drive_c",
+                           "Heroic flat|pfx/flat/drive_c"};
+
+        // Files of the kernel's own trees are never read, not even through a
+        // link (as root, a read of /proc/kmsg waits for the next kernel message).
+        QTest::newRow("lists linked into /proc")
+            << Tree{{proton(steam, "7"), proton(lib2, "500"), "pfx/x/drive_c"},
+                    {},
+                    {{vdf, "/proc/kmsg"},
+                     {steam + "/config/libraryfolders.vdf", "/proc/self/cmdline"},
+                     {heroic + "x.json", "/proc/kmsg"}},
+                    {},
+                    {}}
+            << QStringList{"Proton 7|" + proton(steam, "7")};
+
+        QTest::newRow("names with direction marks, invisible or blank")
+            << Tree{{QString::fromUtf8("home/Games/evil\u202Egpj.exe/drive_c"),
+                     QString::fromUtf8("home/Games/\u200B/drive_c"),
+                     QString::fromUtf8("home/Games/a\u2066\u200Db/drive_c")},
+                    {},
+                    {},
+                    {},
+                    {}}
+            << QStringList{
+                   QString::fromUtf8("Lutris [U+200B]|home/Games/\u200B/drive_c"),
+                   QString::fromUtf8("Lutris ab|home/Games/a\u2066\u200Db/drive_c"),
+                   QString::fromUtf8("Lutris evilgpj.exe|home/Games/evil\u202Egpj.exe/drive_c")};
+
+        // Alike even in their folders: their paths tell them apart, with what
+        // would not show marked.
+        QTest::newRow("names alike but for an invisible character")
+            << Tree{{"home/Games/game/drive_c", QString::fromUtf8("home/Games/game\u200B/drive_c")},
+                    {},
+                    {},
+                    {},
+                    {}}
+            << QStringList{"Lutris game (@ROOT@/home/Games/game/drive_c)|home/Games/game/drive_c",
+                           QString::fromUtf8("Lutris game (@ROOT@/home/Games/game[U+200B]/drive_c)|"
+                                             "home/Games/game\u200B/drive_c")};
+
+        QTest::newRow("folder name that is not UTF-8")
+            << Tree{{}, {}, {}, {}, {}, {"home/Games/caf\xff/drive_c"}}
+            << QStringList{QString::fromUtf8("Lutris caf\uFFFD|home/Games/caf\uFFFD/drive_c")};
+
+        // Beyond what is shown of one folder, the lowest ids are kept, not the
+        // first listed.
+        Tree many{{}, {{vdf, libraryList({"@ROOT@/" + steam})}}, {}, {}, {}};
+        QStringList manyShown;
+        for (int id = 1100; id >= 1; --id) {
+            many.dirs << proton(steam, QByteArray::number(id).constData());
+        }
+        for (int id = 1; id <= 1024; ++id) {
+            manyShown << "Proton " + QString::number(id) + u'|' +
+                             proton(steam, QByteArray::number(id).constData());
+        }
+        QTest::newRow("1,100 prefixes") << many << manyShown;
     }
 
     void findsPlaces()
@@ -166,6 +325,25 @@ private slots:
             QVERIFY(dir.mkpath(QFileInfo(link).path()));
             QVERIFY(QFile::link(expand(target), dir.filePath(link)));
         }
+        QList<QByteArray> madeRaw; // removed by their bytes, which QDir cannot
+        const auto removeRaw = qScopeGuard([&] {
+            for (auto it = madeRaw.crbegin(); it != madeRaw.crend(); ++it)
+                ::rmdir(it->constData());
+        });
+        for (const QByteArray& raw : tree.rawDirs) {
+#ifdef Q_OS_UNIX
+            QByteArray path = QFile::encodeName(root);
+            for (const QByteArray& name : raw.split('/')) {
+                path += '/' + name;
+                if (::mkdir(path.constData(), 0700) == 0)
+                    madeRaw << path;
+                else
+                    QCOMPARE(errno, EEXIST);
+            }
+#else
+            QSKIP("file names are text here");
+#endif
+        }
         for (const QString& pipe : tree.pipes) {
 #ifdef Q_OS_UNIX
             QVERIFY(dir.mkpath(QFileInfo(pipe).path()));
@@ -185,6 +363,8 @@ private slots:
         const QList<Place> places = findGamePlaces(dir.filePath(QStringLiteral("home")), env);
         QVERIFY(QDir::setCurrent(workingDir));
 
+        for (QString& line : expected)
+            line = expand(line);
         QStringList found;
         for (const Place& place : places)
             found << place.label + u'|' + dir.relativeFilePath(place.path);
@@ -227,6 +407,124 @@ private slots:
         QFETCH(QByteArray, vdf);
         QFETCH(QStringList, expected);
         QCOMPARE(steamLibraryFolders(vdf), expected);
+    }
+
+    void readsSteamAppManifest_data()
+    {
+        QTest::addColumn<QByteArray>("acf");
+        QTest::addColumn<QStringList>("expected"); // id, name, folder; empty for none
+
+        QTest::newRow("whole") << manifest(QString(), "1234560", "Some Game", "SomeGame").second
+                               << QStringList{"1234560", "Some Game", "SomeGame"};
+        QTest::newRow("no name") << manifest(QString(), "70", "", "Half").second
+                                 << QStringList{"70", "", "Half"};
+        QTest::newRow("other keys' blocks, any case")
+            << vdfText("'appstate' { 'AppID' '5' 'UserConfig' { 'name' 'Not it' 'installdir' "
+                       "'no' } 'NAME' 'It' 'InstallDir' 'it' }")
+            << QStringList{"5", "It", "it"};
+        QTest::newRow("truncated keeps what came before")
+            << vdfText("'AppState' { 'appid' '5' 'name' 'Cut' 'installdir' 'c")
+            << QStringList{"5", "Cut", ""};
+        QTest::newRow("no id") << vdfText("'AppState' { 'name' 'x' 'installdir' 'x' }")
+                               << QStringList{};
+        QTest::newRow("id that is no number")
+            << vdfText("'AppState' { 'appid' '../5' 'name' 'x' }") << QStringList{};
+        QTest::newRow("binary") << vdfText("'AppState' { 'appid' '5' ") + '\0' + "}"
+                                << QStringList{};
+    }
+    void readsSteamAppManifest()
+    {
+        QFETCH(QByteArray, acf);
+        QFETCH(QStringList, expected);
+        const std::optional<SteamApp> app = steamAppManifest(acf);
+        const QStringList read =
+            app ? QStringList{app->id, app->name, app->installDir} : QStringList{};
+        QCOMPARE(read, expected);
+    }
+
+    void visibleNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("Half-Life 2") << QStringLiteral("Half-Life 2");
+        QTest::newRow("override hides an ending")
+            << QStringLiteral("evil\u202Egpj.exe") << QStringLiteral("evilgpj.exe");
+        QTest::newRow("every direction control")
+            << QStringLiteral(
+                   "\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069h\u200Ei\u200Fj"
+                   "\u061Ck")
+            << QStringLiteral("abcdefghijk");
+        QTest::newRow("zero-width")
+            << QStringLiteral("a\u200Bb\u200Dc\uFEFFd\u2060e") << QStringLiteral("abcde");
+        QTest::newRow("controls shown")
+            << QStringLiteral("a\u0007b\nc") << QStringLiteral("a\uFFFDb\uFFFDc");
+        QTest::newRow("blanks collapsed")
+            << QStringLiteral("  a \u3000 b\u00A0") << QStringLiteral("a b");
+        QTest::newRow("nothing visible")
+            << QStringLiteral("\u200B\u3164") << QStringLiteral("[U+200B U+3164]");
+        QTest::newRow("blank") << QStringLiteral("  ") << QStringLiteral("[U+0020 U+0020]");
+    }
+    void visibleNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QCOMPARE(visibleName(name), shown);
+    }
+
+    // A network share whose server has stopped answering: every stat() on it
+    // waits. Played by a bindfs mount whose daemon is stopped. The search
+    // gives what answered before it by its time limit and goes on alone.
+    void searchLeavesOutWhatDoesNotAnswer()
+    {
+#ifdef Q_OS_LINUX
+        const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (bindfs.isEmpty() || !QFileInfo::exists(QStringLiteral("/dev/fuse")))
+            QSKIP("needs bindfs and /dev/fuse");
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QDir root(QDir(scratch.path()).canonicalPath());
+        const QString home = root.filePath(QStringLiteral("home"));
+        const QString share = root.filePath(QStringLiteral("share"));
+        QVERIFY(root.mkpath(QStringLiteral("home/.wine/drive_c")));
+        QVERIFY(root.mkpath(QStringLiteral("served/lib/steamapps/compatdata/7/pfx/drive_c")));
+        QVERIFY(root.mkpath(QStringLiteral("share")));
+        const QString vdf = root.filePath(steam + QStringLiteral("/steamapps/libraryfolders.vdf"));
+        QVERIFY(root.mkpath(QFileInfo(vdf).path()));
+        QVERIFY(writeAll(vdf, libraryList({share + QStringLiteral("/lib")})));
+
+        QProcess daemon;
+        daemon.start(bindfs,
+                     {QStringLiteral("-f"), root.filePath(QStringLiteral("served")), share});
+        QVERIFY(daemon.waitForStarted());
+        bool stopped = false;
+        const auto unmount = qScopeGuard([&] {
+            if (stopped)
+                ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
+            QProcess::execute(QStringLiteral("umount"), {share});
+            daemon.waitForFinished(10000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(share + QStringLiteral("/lib")).isDir(), 10000);
+        QCOMPARE(::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP), 0);
+        stopped = true;
+
+        QElapsedTimer clock;
+        clock.start();
+        const GamePlaceSearch search(home, QProcessEnvironment(), std::chrono::milliseconds(500));
+        const QList<Place> places = search.places();
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!search.finished()); // still waiting on the share
+        QCOMPARE(places, (QList<Place>{
+                             { QStringLiteral("Wine .wine"),
+                               QDir(home).filePath(QStringLiteral(".wine/drive_c")) }}));
+
+        // Once the share answers again, the search ends with all of it.
+        QCOMPARE(::kill(static_cast<pid_t>(daemon.processId()), SIGCONT), 0);
+        stopped = false;
+        QTRY_VERIFY_WITH_TIMEOUT(search.finished(), 10000);
+        QCOMPARE(search.places().size(), 2);
+#else
+        QSKIP("stands in for the share with a FUSE mount");
+#endif
     }
 };
 

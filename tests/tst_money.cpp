@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include <memory>
 
@@ -79,6 +81,22 @@ void type(const Money& w, const char* name, const QString& text)
 QString notice(const Money& w)
 {
     return child<QLabel>(w, "Label1")->text();
+}
+
+// Drags data onto the window over target and drops it there, through the
+// window's QWindow as the platform does; whether the drag was accepted over
+// the target, and whether the drop was.
+std::pair<bool, bool> dragOnto(Money& w, const QWidget& target, QMimeData& data)
+{
+    const QPoint at = &target == &w ? QPoint(2, 2) : target.mapTo(&w, target.rect().center());
+    QWindow* window = w.windowHandle();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return {move.isAccepted(), drop.isAccepted()};
 }
 
 } // namespace
@@ -299,59 +317,130 @@ private slots:
         }
     }
 
-    // A file dropped on the window takes the open's path after the dialog:
-    // the same tests and messages, the current file kept on a refusal. A drop
-    // of several files, or of anything but a local file, is not taken.
+    // A file dropped anywhere on the window, a number box included, takes the
+    // open's path after the dialog: the same tests and messages, the current
+    // file kept on a refusal. The drop is answered at once and the file opened
+    // after it, so no message box runs inside the drag. A drop of several
+    // files, of a file of another machine, or of anything but a local file,
+    // is not taken; a drag that carries a file never types into a box.
     void droppedFile_data()
     {
         QTest::addColumn<QList<QUrl>>("urls");
+        QTest::addColumn<QString>("onto"); // a control's name; empty: the window itself
         QTest::addColumn<bool>("taken");
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QStringList>("messages");
         const QUrl good = QUrl::fromLocalFile(QStringLiteral("dropped.cfg"));
         const QUrl shortFile = QUrl::fromLocalFile(QStringLiteral("short.cfg"));
-        QTest::newRow("one file") << QList<QUrl>{good} << true << true << QStringList{};
-        QTest::newRow("too short")
-            << QList<QUrl>{shortFile} << true << false << QStringList{texts::TooShort};
-        QTest::newRow("two files") << QList<QUrl>{good, good} << false << false << QStringList{};
+        QTest::newRow("one file") << QList<QUrl>{good} << QString() << true << true
+                                  << QStringList{};
+        QTest::newRow("onto a number box")
+            << QList<QUrl>{good} << QStringLiteral("JJJ_1") << true << true << QStringList{};
+        QTest::newRow("onto a greyed box")
+            << QList<QUrl>{good} << QStringLiteral("Text11") << true << true << QStringList{};
+        QTest::newRow("too short") << QList<QUrl>{shortFile} << QStringLiteral("Text1") << true
+                                   << false << QStringList{texts::TooShort};
+        QTest::newRow("two files")
+            << QList<QUrl>{good, good} << QString() << false << false << QStringList{};
         QTest::newRow("web address")
-            << QList<QUrl>{QUrl(QStringLiteral("https://example.org/game.cfg"))} << false << false
-            << QStringList{};
+            << QList<QUrl>{QUrl(QStringLiteral("https://example.org/game.cfg"))} << QString()
+            << false << false << QStringList{};
+        QTest::newRow("another machine's file")
+            << QList<QUrl>{QUrl(QStringLiteral("file://otherhost/dropped.cfg"))}
+            << QStringLiteral("JJJ_1") << false << false << QStringList{};
+        QTest::newRow("localhost")
+            << QList<QUrl>{QUrl(QStringLiteral("file://localhost/dropped.cfg"))} << QString()
+            << true << true << QStringList{};
     }
     void droppedFile()
     {
         QFETCH(QList<QUrl>, urls);
+        QFETCH(QString, onto);
         QFETCH(bool, taken);
         QFETCH(bool, opens);
         QFETCH(QStringList, messages);
         const QString current = fileWith(settingsFile());
         QByteArray dropped = settingsFile();
         dropped[36] = 42;
+        dropped[44] = 0; // the FX volume box greyed
         fileWith(dropped, QStringLiteral("dropped.cfg"));
         fileWith(settingsFile().left(20), QStringLiteral("short.cfg"));
         for (QUrl& url : urls) {
             if (url.isLocalFile()) {
-                url = QUrl::fromLocalFile(path(url.toLocalFile()));
+                url.setPath(path(QFileInfo(url.path()).fileName()));
             }
         }
         QVERIFY(start({current}));
         type(*window_, "Text9", "123");
+        window_->findChild<QWidget*>(QStringLiteral("Text11"))->setEnabled(onto != "Text11");
         platform_.messages.clear();
 
         QMimeData data;
         data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(window_.get(), &enter);
-        QCOMPARE(enter.isAccepted(), taken);
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window_.get(), &drop);
+        data.setText(urls.value(0).toString()); // as file managers offer it too
+        const QWidget* target =
+            onto.isEmpty() ? window_.get() : child<QWidget>(*window_, qPrintable(onto));
+        const auto [accepted, droppedOn] = dragOnto(*window_, *target, data);
+        QCOMPARE(accepted, taken);
+        QCOMPARE(droppedOn, taken);
+        QCOMPARE(platform_.messages.size(), 0); // nothing shown inside the drag
 
+        QTRY_COMPARE(platform_.messageTexts(), messages);
+        QTRY_COMPARE(window_->cfgPath(), opens ? path(QStringLiteral("dropped.cfg")) : current);
         QCOMPARE(platform_.dialogsShown, 1); // only the one at start-up
-        QCOMPARE(platform_.messageTexts(), messages);
-        QCOMPARE(window_->cfgPath(), opens ? path(QStringLiteral("dropped.cfg")) : current);
         QCOMPARE(textOf(*window_, "Text9"), opens ? QStringLiteral("200") : QStringLiteral("123"));
         QCOMPARE(textOf(*window_, "Text10"), opens ? QStringLiteral("42") : QStringLiteral("100"));
+        QCOMPARE(textOf(*window_, "JJJ_1"), QStringLiteral("1080"));
+    }
+
+    // Text dropped on a box from another program, or committed by an input
+    // method, is put in as typed: within the box's limit, with the focus
+    // elsewhere too.
+    void enteredText_data()
+    {
+        QTest::addColumn<bool>("dropped"); // else committed by an input method
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        for (const bool dropped : {true, false}) {
+            const char* way = dropped ? "dropped" : "input method";
+            QTest::addRow("%s, full one-character box", way) << dropped << "Text1"
+                                                             << "3"
+                                                             << "12345"
+                                                             << "3";
+            QTest::addRow("%s, emptied box takes up to its limit", way) << dropped << "Text2"
+                                                                        << ""
+                                                                        << "789"
+                                                                        << "78";
+            QTest::addRow("%s, within the limit", way) << dropped << "Text9"
+                                                       << ""
+                                                       << "42"
+                                                       << "42";
+        }
+    }
+    void enteredText()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(QString, box);
+        QFETCH(QString, before);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QVERIFY(start({fileWith(settingsFile())}));
+        auto* edit = child<QLineEdit>(*window_, qPrintable(box));
+        edit->setText(before);
+        QVERIFY(!edit->hasFocus());
+        if (dropped) {
+            QMimeData data;
+            data.setText(text);
+            dragOnto(*window_, *edit, data);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(edit, &commit);
+        }
+        QCOMPARE(edit->text(), after);
+        QCOMPARE(platform_.messages.size(), 1); // the caution only
     }
 
     void reopenReplacesEditsAndWarnsOnlyOnChange()

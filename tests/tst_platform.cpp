@@ -3,10 +3,13 @@
 // The desktop services as the program uses them: the real message box and open
 // dialog, answered from inside their modal loops. The single-copy guard has
 // tests of its own.
+#include "appearance.h"
 #include "process.h"
 #include "qtplatform.h"
+#include "wholefile.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,20 +176,27 @@ private slots:
                  qPrintable(dialogSettings.fileName()));
     }
 
-    // The side bar leads into the prefixes found under the user's home, each
-    // under a name that tells it apart from the other drive_c folders.
-    void dialogSideBarShowsPrefixes()
+    // The side bar leads into the games and prefixes found under the user's
+    // home, each under a name that tells it apart from the other drive_c
+    // folders, shown and read out alike. The dialog is Qt's own whatever
+    // platform theme is loaded, or there would be no side bar of ours.
+    void dialogSideBarShowsPlaces()
     {
 #ifdef Q_OS_WIN
         QSKIP("no Wine prefixes to find on Windows, whose home is not $HOME");
 #endif
         QTemporaryDir home;
         QVERIFY(home.isValid());
+        const QString steam = home.filePath(QStringLiteral(".local/share/Steam/steamapps"));
         const QString wine = home.filePath(QStringLiteral(".wine/drive_c"));
-        const QString proton = home.filePath(
-            QStringLiteral(".local/share/Steam/steamapps/compatdata/1234560/pfx/drive_c"));
-        QVERIFY(QDir().mkpath(wine));
-        QVERIFY(QDir().mkpath(proton));
+        const QString proton = steam + QStringLiteral("/compatdata/1234560/pfx/drive_c");
+        const QString game = steam + QStringLiteral("/common/Some Game");
+        for (const QString& dir : {wine, proton, game}) {
+            QVERIFY(QDir().mkpath(dir));
+        }
+        QVERIFY(writeAll(steam + QStringLiteral("/appmanifest_1234560.acf"),
+                         "\"AppState\" { \"appid\" \"1234560\" \"name\" \"Some \u202eGame\" "
+                         "\"installdir\" \"Some Game\" }"));
         const QByteArray oldHome = qgetenv("HOME");
         const QByteArray oldPrefix = qgetenv("WINEPREFIX");
         qputenv("HOME", QFile::encodeName(home.path()));
@@ -198,7 +209,7 @@ private slots:
         });
         QtPlatform platform(lockPath());
 
-        QStringList shown;
+        QStringList shown, spoken;
         QList<QUrl> urls;
         QString directory;
         const auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
@@ -210,6 +221,11 @@ private slots:
             for (int row = 0; labels && row < sidebar->model()->rowCount(); ++row) {
                 shown << labels->labelFor(sidebar->model()->index(row, 0));
             }
+            QAccessibleInterface* list =
+                sidebar ? QAccessible::queryAccessibleInterface(sidebar) : nullptr;
+            for (int i = 0; list && i < list->childCount(); ++i) {
+                spoken << list->child(i)->text(QAccessible::Name);
+            }
             dialog->reject();
         });
         QCOMPARE(
@@ -219,12 +235,59 @@ private slots:
         const QString canonicalHome = QFileInfo(home.path()).canonicalFilePath();
         QCOMPARE(urls,
                  (QList<QUrl>{QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(canonicalHome),
+                              QUrl::fromLocalFile(QFileInfo(game).canonicalFilePath()),
                               QUrl::fromLocalFile(QFileInfo(wine).canonicalFilePath()),
                               QUrl::fromLocalFile(QFileInfo(proton).canonicalFilePath())}));
-        QCOMPARE(shown.size(), 4);
-        QCOMPARE(shown.mid(2),
-                 (QStringList{QStringLiteral("Wine .wine"), QStringLiteral("Proton 1234560")}));
+        const QStringList labels{QStringLiteral("主文件夹"), QStringLiteral("Some Game"),
+                                 QStringLiteral("Wine .wine"), QStringLiteral("Proton: Some Game")};
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown.mid(1), labels);
+        QCOMPARE(spoken.size(), 5);
+        QCOMPARE(spoken.mid(1), labels);
         QCOMPARE(directory, QDir(dir_.path()).absolutePath()); // still opens where it should
+    }
+
+    // However small the screen, the dialog fits on it. CTest runs this once
+    // more on a screen of 640 by 400 (1280 by 800 at twice the scale).
+    void dialogFitsTheScreen()
+    {
+        applyAppearance(*qApp); // the program's font and Chinese texts, as it shows the dialog
+        QtPlatform platform(lockPath());
+        QSize size, room;
+        const auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+            size = dialog->frameGeometry().size();
+            room = dialog->screen()->availableGeometry().size();
+            dialog->reject();
+        });
+        QCOMPARE(
+            platform.chooseFile(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"), dir_.path()),
+            std::nullopt);
+        QVERIFY(*answered);
+        QVERIFY2(size.width() <= room.width() && size.height() <= room.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(room.width())
+                                .arg(room.height())));
+    }
+
+    void fitsSize_data()
+    {
+        QTest::addColumn<QSize>("wanted");
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("fitted");
+        QTest::newRow("room enough") << QSize(600, 400) << QSize(1280, 800) << QSize(600, 400);
+        QTest::newRow("too high") << QSize(600, 836) << QSize(1280, 800) << QSize(600, 800);
+        QTest::newRow("too wide and high")
+            << QSize(1200, 836) << QSize(640, 400) << QSize(640, 400);
+        QTest::newRow("no screen") << QSize(600, 400) << QSize() << QSize(600, 400);
+    }
+    void fitsSize()
+    {
+        QFETCH(QSize, wanted);
+        QFETCH(QSize, room);
+        QFETCH(QSize, fitted);
+        QCOMPARE(fittedSize(wanted, room), fitted);
     }
 
     // Listing a folder never reads a file: a pipe without a writer, which

@@ -8,8 +8,10 @@
 #   bash tests/e2e/run.sh path/to/kelmora <version of project()>
 #
 # Needs Xvfb, xdotool, xwininfo, python3 and procps; exits with 77 (skipped)
-# when one of them is missing. Works from any directory, as root or not, with
-# or without DISPLAY; leaves nothing running or on disk.
+# when one of them is missing. The scenario of a share that does not answer
+# also needs bindfs and /dev/fuse, and is passed over without them. Works
+# from any directory, as root or not, with or without DISPLAY; leaves nothing
+# running or on disk.
 set -euo pipefail
 
 if (($# != 2)); then
@@ -347,6 +349,35 @@ scenario_without_display() {
     grep -q 'desktop session' err || fail "does not say it needs a desktop session: $(cat err)"
 }
 
+# A Steam library on a network share whose server no longer answers (played
+# by a bindfs mount whose daemon is stopped): the dialog still comes, by the
+# search's time limit, and the program ends at once when it is cancelled,
+# with the search still waiting on the share.
+scenario_dead_share() {
+    if ! command -v bindfs >/dev/null || [[ ! -e /dev/fuse ]]; then
+        echo "# skipped: needs bindfs and /dev/fuse"
+        return 0
+    fi
+    mkdir -p served/lib/steamapps/compatdata/7/pfx/drive_c share \
+        "$HOME/.local/share/Steam/steamapps"
+    printf '"libraryfolders" { "0" { "path" "%s" } }\n' "$PWD/share/lib" \
+        >"$HOME/.local/share/Steam/steamapps/libraryfolders.vdf"
+    bindfs -f served share &
+    local daemon=$!
+    # shellcheck disable=SC2064  # the daemon's id and the folder are fixed now
+    trap "kill -CONT $daemon 2>/dev/null; umount '$PWD/share' 2>/dev/null; wait $daemon; on_exit" EXIT
+    wait_for 10 test -d share/lib || fail "bindfs did not mount"
+    kill -STOP "$daemon"
+
+    start_program "$KELMORA" "$PWD/kelmora.log"
+    local pid=$PROGRAM_PID
+    confirm_caution "$pid"
+    wait_window 5 "$pid" "$DIALOG_TITLE"
+    keys "$WIN" Escape
+    await_exit "$pid" 5 || fail "the program still runs after cancelling"
+    [[ $RC == 0 ]] || fail "exit status $RC after cancelling"
+}
+
 # --- runner -----------------------------------------------------------------
 
 passed=0
@@ -402,6 +433,7 @@ run_scenario "save failure" scenario_save_failure
 run_scenario "reopen another file by typing" scenario_reopen_by_typing
 run_scenario "writes nothing but the opened file" scenario_writes_only_the_opened_file
 run_scenario "without a display" scenario_without_display
+run_scenario "a share that does not answer" scenario_dead_share
 
 echo "# took $((($(date +%s%N) - started) / 1000000)) ms"
 echo "$passed passed, $failed failed"

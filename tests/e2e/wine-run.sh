@@ -106,13 +106,9 @@ echo "ok: the save wrote 1280 into bytes 16-17 and nothing else"
 # A second copy shows the caution, then says the program runs, and ends.
 start_exe
 second=$START_PID
-wait_wine_window 60 "$ALREADY_RUNNING_TITLE" || {
-    # its caution box comes first, over the first copy's window
-    for w in $(xdotool search --all --onlyvisible --name "$CAUTION_TITLE" 2>/dev/null); do
-        keys "$w" Return
-    done
-    wait_wine_window 30 "$ALREADY_RUNNING_TITLE"
-}
+wait_wine_window 60 "$CAUTION_TITLE" # the main window's title is not the caution's
+keys "$WIN" Return
+wait_wine_window 30 "$ALREADY_RUNNING_TITLE"
 keys "$WIN" Return
 wait_for 30 process_ended "$second" || fail "the second copy did not end"
 wine_window "$MAIN_TITLE" >/dev/null || fail "the first copy's window is gone"
