@@ -8,11 +8,17 @@
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake)
 find_program(CMAKE_STRIP NAMES ${KELMORA_MINGW_PREFIX}-strip)
 
-set(KELMORA_QT_WINDOWS "$ENV{KELMORA_QT_WINDOWS}")
+# Given in the environment at the first configure, kept in the cache for the
+# build's later runs of CMake.
+if(DEFINED ENV{KELMORA_QT_WINDOWS})
+    set(KELMORA_QT_WINDOWS "$ENV{KELMORA_QT_WINDOWS}")
+endif()
 if(NOT KELMORA_QT_WINDOWS OR NOT EXISTS "${KELMORA_QT_WINDOWS}/lib/cmake/Qt6")
     message(FATAL_ERROR "KELMORA_QT_WINDOWS must name the static Qt for Windows "
                         "(run scripts/build-windows, which makes it and sets it)")
 endif()
+set(KELMORA_QT_WINDOWS "${KELMORA_QT_WINDOWS}" CACHE PATH "The static Qt for Windows")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KELMORA_QT_WINDOWS)
 list(APPEND CMAKE_FIND_ROOT_PATH "${KELMORA_QT_WINDOWS}")
 list(APPEND CMAKE_PREFIX_PATH "${KELMORA_QT_WINDOWS}")
 set(QT_HOST_PATH /usr)

@@ -12,10 +12,11 @@ bool desktopSessionNamed()
 
 void ignoreWriteLimitSignal() {}
 
-// The registry (the native format) cannot be sent elsewhere, so every
-// QSettings made without a format, as the file dialog's is, becomes an INI
-// file; and INI files of the user go below the NUL device, where nothing can
-// be made.
+// The registry (the native format) cannot be sent elsewhere: every QSettings
+// made with the default format becomes an INI file instead, and INI files of
+// the user go below the NUL device, where nothing can be made. Qt's file
+// dialog asks for the registry by name, so on Windows the program does not use
+// it: it asks for the system's dialog directly (systemdialog.h).
 void keepNoToolkitSettings()
 {
     QSettings::setDefaultFormat(QSettings::IniFormat);

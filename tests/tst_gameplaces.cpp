@@ -327,8 +327,10 @@ private slots:
         }
         QList<QByteArray> madeRaw; // removed by their bytes, which QDir cannot
         const auto removeRaw = qScopeGuard([&] {
+#ifdef Q_OS_UNIX
             for (auto it = madeRaw.crbegin(); it != madeRaw.crend(); ++it)
                 ::rmdir(it->constData());
+#endif
         });
         for (const QByteArray& raw : tree.rawDirs) {
 #ifdef Q_OS_UNIX
@@ -341,7 +343,8 @@ private slots:
                     QCOMPARE(errno, EEXIST);
             }
 #else
-            QSKIP("file names are text here");
+            QSKIP(qPrintable(QString::fromLatin1(raw.toHex()) +
+                             QStringLiteral(": file names are text here, not bytes")));
 #endif
         }
         for (const QString& pipe : tree.pipes) {
@@ -366,8 +369,9 @@ private slots:
         for (QString& line : expected)
             line = expand(line);
         QStringList found;
-        for (const Place& place : places)
-            found << place.label + u'|' + dir.relativeFilePath(place.path);
+        for (const Place& place : places) // a path in a label is in the system's separators
+            found << QDir::fromNativeSeparators(place.label) + u'|' +
+                         dir.relativeFilePath(place.path);
         QCOMPARE(found, expected);
     }
 

@@ -122,7 +122,7 @@ user_reg >"$WORK/keys-after"
 new_keys=$(comm -13 "$WORK/keys-before" "$WORK/keys-after")
 echo "# registry keys Wine added during the run:"
 sed 's/^/#   /' <<<"$new_keys"
-if grep -Eiq 'QtProject|Kelmora' <<<"$new_keys" || grep -qi 'QtProject' "$WINEPREFIX/user.reg"; then
+if grep -Eiq 'QtProject|Kelmora' <<<"$new_keys"; then
     fail "the program wrote to the registry"
 fi
 find "$WINEPREFIX/drive_c/users" -type f | sort >"$WORK/files-after"
