@@ -31,10 +31,16 @@ set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/assets/kelmora.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/assets/kelmora.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME kelmora.exe)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-# Installed for the user, without administrator rights: into the user's own
-# programs folder, and the installer asks for no elevation (the later
-# attribute wins over the admin level CPack's script sets).
-set(CPACK_NSIS_INSTALL_ROOT "$LOCALAPPDATA\\\\Programs")
+# Installed for the user, without administrator rights: the installer asks
+# for no elevation (the later attribute wins over the admin level CPack's
+# script sets), installs into the user's own programs folder (by the profile,
+# which CPack's script does not turn into the all-users folders for an
+# administrator) and puts the Start-menu entry into the user's own menu; the
+# uninstaller takes it from there. (A user without administrator rights is
+# offered Documents\Kelmora by CPack's script.)
+set(CPACK_NSIS_INSTALL_ROOT "$PROFILE\\\\AppData\\\\Local\\\\Programs")
 set(CPACK_NSIS_DEFINES "RequestExecutionLevel user")
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetShellVarContext current")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "SetShellVarContext current")
 
 include(CPack)

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+# The Windows installer under Wine, in a fresh prefix: a silent install puts
+# kelmora.exe and a Start-menu entry in place, the installed program starts
+# (its caution box shows on a private Xvfb server), and a silent uninstall
+# leaves neither behind.
+#
+#   bash tests/wine/installer-check.sh path/to/kelmora-<version>-windows-x64.exe <version>
+set -euo pipefail
+INSTALLER=$(realpath -e -- "$1")
+VERSION=$2
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../e2e/lib.sh"
+kelmora_titles "$VERSION"
+require_tools wine wineserver Xvfb xdotool
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-installer.XXXXXX")
+export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+cleanup() {
+    stop_started "$WORK/pids"
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start_x
+bash "$HERE/make-prefix.sh" wine >/dev/null 2>&1
+
+wine "$INSTALLER" /S
+wineserver -w
+local_app_data=$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
+installed=$(winepath -u "$local_app_data\\Programs\\Kelmora" 2>/dev/null)
+[[ -f $installed/kelmora.exe ]] || fail "no kelmora.exe in $installed"
+links=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Kelmora*.lnk' | wc -l)
+((links >= 1)) || fail "no Start-menu entry"
+echo "ok: installed into $local_app_data\\Programs\\Kelmora with a Start-menu entry"
+
+wine "$installed/kelmora.exe" >"$WORK/kelmora.log" 2>&1 &
+echo $! >>"$WORK/pids"
+wait_for 60 sh -c "xdotool search --all --onlyvisible --name '$CAUTION_TITLE' | grep -q ." ||
+    fail "the installed program showed no caution box"
+echo "ok: the installed program starts"
+stop_started "$WORK/pids"
+wineserver -k 2>/dev/null || true
+
+# The uninstaller hands over to a copy of itself in the temp folder, which
+# removes the folder; wineserver -w waits until every Wine process has ended.
+wine "$installed/Uninstall.exe" /S
+wineserver -w
+[[ ! -e $installed ]] || fail "left in $installed: $(find "$installed")"
+links=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Kelmora*.lnk' | wc -l)
+((links == 0)) || fail "the Start-menu entry is still there"
+echo "ok: the silent uninstall left nothing"
