@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -35,7 +34,4 @@ void applyAppearance(QApplication& app)
             break;
         }
     }
-
-    // Every image of the icon file.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/kelmora.ico")));
 }

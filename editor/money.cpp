@@ -9,11 +9,13 @@
 #include "ui_money.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
@@ -25,6 +27,10 @@ Money::Money(Platform& platform, QWidget* parent)
 {
     ui->setupUi(this);
     setWindowTitle(texts::AppTitle + u'V' + QStringLiteral(KELMORA_VERSION));
+    // The program's icon, for this window and every dialog after it. Decoding
+    // the icon file's eight images is the largest part of start-up before the
+    // caution box, which shows before the window is made, so without it.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/kelmora.ico")));
     const std::pair<Field, NumberBox*> numbers[] = {
         {Field::ScreenWidth, ui->JJJ_0},  {Field::ScreenHeight, ui->JJJ_1},
         {Field::ShadowLevel, ui->Text1},  {Field::MouseSpeed, ui->Text2},
