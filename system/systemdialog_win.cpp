@@ -62,8 +62,8 @@ SystemFileChoice chooseFileWithSystemDialog(const QString& title, const QString&
     const std::wstring caption = wide(title);
     dialog.p->SetTitle(caption.c_str());
     const std::wstring name = wide(description);
-    const std::wstring spec = wide(pattern);
-    const COMDLG_FILTERSPEC filter{name.c_str(), spec.c_str()};
+    const std::wstring patterns = wide(pattern);
+    const COMDLG_FILTERSPEC filter{name.c_str(), patterns.c_str()};
     dialog.p->SetFileTypes(1, &filter);
     // Every dialog opens where it is told, not where the system last left one.
     Com<IShellItem> start;
