@@ -499,13 +499,21 @@ private:
         }
     }
 
-    void addHeroic()
+    // relative in each config home, then in the config folder of the
+    // launcher's Flatpak build.
+    QStringList configDirs(const char* relative, const char* flatpakConfig) const
     {
         QStringList dirs;
         for (const QString& configHome : configHomes_)
-            dirs << configHome + QLatin1String("/heroic/GamesConfig");
-        dirs << homePath(".var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig");
-        for (const QString& dir : dirs)
+            dirs << configHome + u'/' + QLatin1String(relative);
+        dirs << homePath(flatpakConfig) + u'/' + QLatin1String(relative);
+        return dirs;
+    }
+
+    void addHeroic()
+    {
+        for (const QString& dir :
+             configDirs("heroic/GamesConfig", ".var/app/com.heroicgameslauncher.hgl/config"))
             for (const QString& file : fileNames(dir, QStringLiteral("*.json")))
                 if (const auto json = readSmallFile(dir + u'/' + file))
                     for (const QString& prefix : heroicPrefixes(*json, home_)) {
@@ -525,11 +533,7 @@ private:
     void addLutris()
     {
         addPrefixesIn(QStringLiteral("Lutris"), homePath("Games"));
-        QStringList dirs;
-        for (const QString& configHome : configHomes_)
-            dirs << configHome + QLatin1String("/lutris/games");
-        dirs << homePath(".var/app/net.lutris.Lutris/config/lutris/games");
-        for (const QString& dir : dirs)
+        for (const QString& dir : configDirs("lutris/games", ".var/app/net.lutris.Lutris/config"))
             for (const QString& file : fileNames(dir, QStringLiteral("*.yml")))
                 if (const auto yml = readSmallFile(dir + u'/' + file))
                     addPrefix(QStringLiteral("Lutris"), lutrisPrefix(*yml, home_));

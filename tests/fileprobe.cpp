@@ -32,8 +32,7 @@ int usage()
 bool save(const QString& path, const char* hex)
 {
     const QByteArray bytes = QByteArray::fromHex(hex);
-    return writeSettingsFile(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                             static_cast<std::size_t>(bytes.size())));
+    return writeSettingsFile(path, byteSpan(bytes));
 }
 
 } // namespace

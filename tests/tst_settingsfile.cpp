@@ -26,22 +26,6 @@ namespace
 
 constexpr int ProbeDeadlineMs = 20000;
 
-// length bytes of which no two neighbours are alike, different for each seed
-QByteArray pattern(qsizetype length, int seed)
-{
-    QByteArray bytes(length, Qt::Uninitialized);
-    for (qsizetype i = 0; i < length; ++i) {
-        bytes[i] = static_cast<char>(seed + 7 * i);
-    }
-    return bytes;
-}
-
-std::span<const std::uint8_t> asSpan(const QByteArray& bytes)
-{
-    return {reinterpret_cast<const std::uint8_t*>(bytes.data()),
-            static_cast<std::size_t>(bytes.size())};
-}
-
 bool makeFifo(const QString& path)
 {
     return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0;
@@ -236,7 +220,7 @@ private slots:
         }
         const struct stat was = statusOf(path);
 
-        QVERIFY(writeSettingsFile(path, asSpan(now)));
+        QVERIFY(writeSettingsFile(path, byteSpan(now)));
 
         const QByteArray expected = now + old.mid(written);
         QCOMPARE(readAll(path), expected);

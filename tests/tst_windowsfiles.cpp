@@ -22,15 +22,6 @@
 namespace
 {
 
-QByteArray pattern(qsizetype length)
-{
-    QByteArray bytes(length, '\0');
-    for (qsizetype i = 0; i < length; ++i) {
-        bytes[i] = static_cast<char>(i * 37 + 11);
-    }
-    return bytes;
-}
-
 QByteArray outcome(const ReadResult& read)
 {
     if (const auto* bytes = std::get_if<QByteArray>(&read)) {
@@ -75,7 +66,7 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QVERIFY(dir_.isValid());
         for (const int length : {0, 49, 50, 53, 64}) {
-            QVERIFY(writeAll(dir_.filePath(QString::number(length)), pattern(length)));
+            QVERIFY(writeAll(dir_.filePath(QString::number(length)), pattern(length, 11)));
         }
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder")));
         QTest::newRow("missing") << at("nowhere") << QByteArray("Unreadable");
@@ -97,7 +88,7 @@ private slots:
 
     void readRefusesWhatMemoryCannotHold()
     {
-        QVERIFY(writeAll(at("big"), pattern(64)));
+        QVERIFY(writeAll(at("big"), pattern(64, 11)));
         QCOMPARE(outcome(readSettingsFile(at("big"), 50, 63)), QByteArray("Unreadable"));
         QCOMPARE(outcome(readSettingsFile(at("big"), 50, 64)), QByteArray("bytes 64"));
         QVERIFY(availableMemory().value_or(0) > 0);
@@ -110,7 +101,7 @@ private slots:
     {
         const QString file = at("game.cfg");
         const QString other = at("other-name.cfg");
-        QVERIFY(writeAll(file, pattern(80)));
+        QVERIFY(writeAll(file, pattern(80, 11)));
         QVERIFY(::CreateHardLinkW(QDir::toNativeSeparators(other).toStdWString().c_str(),
                                   QDir::toNativeSeparators(file).toStdWString().c_str(),
                                   nullptr) != 0);
@@ -125,12 +116,12 @@ private slots:
 
         QCOMPARE(identity(file), before);
         QCOMPARE(identity(other), before);
-        QCOMPARE(readAll(file), edited + pattern(80).mid(53));
+        QCOMPARE(readAll(file), edited + pattern(80, 11).mid(53));
     }
 
     void saveMakesAMissingFileAndLeavesAFolderAlone()
     {
-        const QByteArray bytes = pattern(53);
+        const QByteArray bytes = pattern(53, 11);
         QVERIFY(writeSettingsFile(at("new.cfg"), byteSpan(bytes)));
         QCOMPARE(readAll(at("new.cfg")), bytes);
 

@@ -114,6 +114,31 @@ another_window_of() {
         grep -vx "$3" | head -n1 | grep .
 }
 
+# window_titled <title regex> — the first visible window of any process with
+# that title: Wine's windows belong to processes Wine starts itself.
+window_titled() {
+    timeout 10 xdotool search --all --onlyvisible --name "$1" 2>/dev/null | head -n1 | grep .
+}
+
+# capture_settled <window> <output.png> — captures the window until two
+# captures in a row are the same and show a drawn window (not a blank of few
+# colours). Uses $WORK.
+capture_settled() {
+    rm -f "$WORK/shot.ppm" "$WORK/new.ppm"
+    wait_for 20 capture_once "$1" || return 1
+    convert "$WORK/new.ppm" -strip "$2"
+}
+capture_once() {
+    # PPM: pixels only, so equal pictures are equal files.
+    import -window "$1" "$WORK/new.ppm" || return 1
+    if [[ -f $WORK/shot.ppm ]] && cmp -s "$WORK/shot.ppm" "$WORK/new.ppm" &&
+        (($(identify -format '%k' "$WORK/new.ppm") > 16)); then
+        return 0
+    fi
+    mv "$WORK/new.ppm" "$WORK/shot.ppm"
+    return 1
+}
+
 # The window, or nothing once the process has ended (no use waiting longer).
 window_or_end() {
     window_of "$1" "$2" || process_ended "$1"

@@ -43,13 +43,10 @@ fail() {
 
 start_x
 
-# Wine's windows belong to processes that Wine starts itself, so they are
-# found by their titles alone: this display shows nothing else.
-wine_window() {
-    timeout 10 xdotool search --all --onlyvisible --name "$1" 2>/dev/null | head -n1 | grep .
-}
+# Wine's windows are found by their titles alone: this display shows nothing
+# else.
 wait_wine_window() {
-    if ! wait_for "$1" wine_window "$2"; then
+    if ! wait_for "$1" window_titled "$2"; then
         echo "# no window titled /$2/; visible windows:" >&2
         list_windows >&2
         return 1
@@ -111,7 +108,7 @@ keys "$WIN" Return
 wait_wine_window 30 "$ALREADY_RUNNING_TITLE"
 keys "$WIN" Return
 wait_for 30 process_ended "$second" || fail "the second copy did not end"
-wine_window "$MAIN_TITLE" >/dev/null || fail "the first copy's window is gone"
+window_titled "$MAIN_TITLE" >/dev/null || fail "the first copy's window is gone"
 echo "ok: a second copy was refused and the first one kept running"
 
 close_window "$MAIN"

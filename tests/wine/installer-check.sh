@@ -43,7 +43,7 @@ echo "ok: installed into $local_app_data\\Programs\\Kelmora with a Start-menu en
 
 wine "$installed/kelmora.exe" >"$WORK/kelmora.log" 2>&1 &
 echo $! >>"$WORK/pids"
-wait_for 60 sh -c "xdotool search --all --onlyvisible --name '$CAUTION_TITLE' | grep -q ." ||
+wait_for 60 window_titled "$CAUTION_TITLE" ||
     fail "the installed program showed no caution box"
 echo "ok: the installed program starts"
 stop_started "$WORK/pids"
