@@ -11,6 +11,7 @@
 #include "wholefile.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -98,6 +99,9 @@ std::pair<bool, bool> dragOnto(Money& w, const QWidget& target, QMimeData& data)
     QApplication::sendEvent(window, &drop);
     return {move.isAccepted(), drop.isAccepted()};
 }
+
+// The ways text comes into a box from the user.
+enum class Way { Typed, InputMethod, Pasted, Dropped };
 
 } // namespace
 
@@ -417,6 +421,10 @@ private slots:
                                                        << ""
                                                        << "42"
                                                        << "42";
+            QTest::addRow("%s, full width, cut to the limit", way) << dropped << "Text2"
+                                                                   << ""
+                                                                   << "７８９"
+                                                                   << "78";
         }
     }
     void enteredText()
@@ -441,6 +449,85 @@ private slots:
         }
         QCOMPARE(edit->text(), after);
         QCOMPARE(platform_.messages.size(), 1); // the caution only
+    }
+
+    // What a Chinese input method gives in full-width mode is taken as the
+    // ASCII it stands for, whichever way it comes into the box, so the box
+    // shows the number that is stored. Characters that only look like digits
+    // or letters in other scripts stay as they are and read as no number.
+    void fullWidthInput_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored"); // -1: refused as out of range
+        const std::pair<Way, const char*> ways[] = {{Way::Typed, "typed"},
+                                                    {Way::InputMethod, "input method"},
+                                                    {Way::Pasted, "pasted"},
+                                                    {Way::Dropped, "dropped"}};
+        for (const auto& [way, name] : ways) {
+            auto row = [&](const char* what, const char* input, const char* shown, int stored) {
+                QTest::addRow("%s, %s", name, what)
+                    << way << QString::fromUtf8(input) << QString::fromUtf8(shown) << stored;
+            };
+            row("digits", "１００", "100", 100);
+            row("mixed", "4２", "42", 42);
+            row("point", "２．５", "2.5", 2);
+            row("point rounds up", "１．５", "1.5", 2);
+            row("exponent", "１ｅ２", "1e2", 100);
+            row("minus", "－５", "-5", -1);
+            row("ideographic blanks", "　７　", " 7 ", 7);
+            row("letters", "ａｂｃ", "abc", 0);
+            row("Arabic-Indic digits", "١٠٠", "١٠٠", 0);
+        }
+    }
+    void fullWidthInput()
+    {
+        QFETCH(Way, way);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(int, stored);
+        const QByteArray file = settingsFile();
+        const QString p = fileWith(file);
+        QVERIFY(start({p}));
+        auto* box = child<QLineEdit>(*window_, "Text9");
+        box->clear();
+        switch (way) {
+        case Way::Typed:
+            for (const QChar c : input) {
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+            break;
+        case Way::InputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(input);
+            QApplication::sendEvent(box, &commit);
+            break;
+        }
+        case Way::Pasted:
+            QApplication::clipboard()->setText(input);
+            box->paste();
+            break;
+        case Way::Dropped: {
+            QMimeData data;
+            data.setText(input);
+            QVERIFY(dragOnto(*window_, *box, data).second);
+            break;
+        }
+        }
+        QCOMPARE(box->text(), shown);
+
+        platform_.messages.clear();
+        window_->SaveSettingsFile();
+        QByteArray expected = file;
+        if (stored >= 0) {
+            expected[32] = static_cast<char>(stored);
+            QVERIFY(platform_.messages.isEmpty());
+        } else {
+            QCOMPARE(platform_.messageTexts(),
+                     QStringList{QStringLiteral("输入的数值超出范围，文件未保存！")});
+        }
+        QCOMPARE(readAll(p), expected);
     }
 
     void reopenReplacesEditsAndWarnsOnlyOnChange()
