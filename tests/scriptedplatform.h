@@ -23,6 +23,10 @@ struct ScriptedPlatform : Platform {
     bool otherCopy = false;
     QString exeDir = QStringLiteral("/opt/kelmora/bin");
     QList<std::optional<QString>> choices; // one per dialog, in order; nullopt cancels
+    // Sets the answers of the next dialogs as a new list: an initializer list
+    // assigned over a list that has had answers taken trips an assertion of
+    // Qt 6.8's debug build.
+    void answerDialogs(QList<std::optional<QString>> answers) { choices = std::move(answers); }
 
     // Record
     QList<Message> messages;
@@ -34,7 +38,7 @@ struct ScriptedPlatform : Platform {
 
     void showMessage(const QString& text, const QString& title, MessageIcon icon) override
     {
-        messages.append({text, title, icon});
+        messages.append({.text = text, .title = title, .icon = icon});
         if (whileMessageOpen) {
             whileMessageOpen(messages.last());
         }

@@ -9,6 +9,7 @@
 #include "numberbox.h"
 #include "scriptedplatform.h"
 #include "switchbox.h"
+#include "testwidgets.h"
 #include "wholefile.h"
 
 #include <QAbstractButton>
@@ -48,11 +49,7 @@ class TestForm : public QObject
 
     template <typename T = QWidget> T* child(const QString& name) const
     {
-        T* c = window_->findChild<T*>(name);
-        if (!c) {
-            qFatal("no control %s", qPrintable(name));
-        }
-        return c;
+        return ::child<T>(*window_, name);
     }
 
     void showActive()
@@ -196,7 +193,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("game.cfg"));
         QVERIFY(writeAll(path, QByteArray(64, '\0')));
         showActive();
-        platform_.choices = {path};
+        platform_.answerDialogs({path});
         auto* volume = child<NumberBox>(QStringLiteral("Text9"));
         volume->setFocus();
         QTest::keyClick(volume, Qt::Key_O, Qt::ControlModifier);
@@ -254,9 +251,7 @@ private slots:
         const QString wide = QStringLiteral("１２３４５６７８９");
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Delete);
-        for (const QChar c : wide) {
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
+        typeKeys(edit, wide);
         const QString typed = numberBox ? QStringLiteral("123456789") : wide;
         QCOMPARE(edit->text(), limit ? typed.left(limit) : typed);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -274,8 +269,7 @@ private slots:
         width->setProgramText(QStringLiteral("１２"));
         QCOMPARE(width->text(), QStringLiteral("１２"));
         width->end(false);
-        QTest::sendKeyEvent(QTest::Click, width, Qt::Key_unknown, QStringLiteral("３"),
-                            Qt::NoModifier);
+        typeKeys(width, QStringLiteral("３"));
         QCOMPARE(width->text(), QStringLiteral("１２3"));
     }
 

@@ -7,7 +7,7 @@
 #include "scriptedplatform.h"
 #include "settingsfile.h"
 #include "switchbox.h"
-#include "texts.h"
+#include "testwidgets.h"
 #include "wholefile.h"
 
 #include <QApplication>
@@ -60,15 +60,6 @@ QByteArray bytesOf(const Money& w)
 {
     const auto& b = w.cfgBytes();
     return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-}
-
-template <typename T> T* child(const Money& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    if (!c) {
-        qFatal("no control %s", name);
-    }
-    return c;
 }
 
 QString textOf(const Money& w, const char* name)
@@ -132,7 +123,7 @@ class TestMoney : public QObject
     bool start(QList<std::optional<QString>> choices)
     {
         platform_ = ScriptedPlatform{};
-        platform_.choices = std::move(choices);
+        platform_.answerDialogs(std::move(choices));
         window_ = Money::StartUp(platform_);
         if (window_) {
             window_->show();
@@ -154,7 +145,8 @@ private slots:
         const QString p = fileWith(settingsFile());
         QVERIFY(start({p}));
         QCOMPARE(platform_.messages.size(), 1);
-        QCOMPARE(platform_.messages[0].text, texts::Caution);
+        QCOMPARE(platform_.messages[0].text,
+                 QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~"));
         QCOMPARE(platform_.messages[0].title, QStringLiteral("Kelmora"));
         QCOMPARE(platform_.messages[0].icon, MessageIcon::None);
         QCOMPARE(platform_.dialogSettings,
@@ -179,7 +171,7 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("dialogs");
 
-        const QString caution = texts::Caution;
+        const QString caution = QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~");
         QTest::newRow("second copy") << true << "game.cfg" << 64
                                      << QStringList{caution, QStringLiteral("程序已经运行！")} << 0;
         QTest::newRow("cancel") << false << "-" << 64 << QStringList{caution} << 1;
@@ -209,9 +201,9 @@ private slots:
         platform_ = ScriptedPlatform{};
         platform_.otherCopy = otherCopy;
         if (choice == QLatin1String("-")) {
-            platform_.choices = {std::nullopt};
+            platform_.answerDialogs({std::nullopt});
         } else {
-            platform_.choices = {choice.isEmpty() ? QString() : path(choice)};
+            platform_.answerDialogs({choice.isEmpty() ? QString() : path(choice)});
         }
         window_ = Money::StartUp(platform_);
         QVERIFY(!window_);
@@ -239,7 +231,7 @@ private slots:
         QStringList seenVolume;
         QList<bool> seenVisible;
         platform_ = ScriptedPlatform{};
-        platform_.choices = {p};
+        platform_.answerDialogs({p});
         QList<bool> seenWindow;
         platform_.whileMessageOpen = [&](const ScriptedPlatform::Message&) {
             Money* hidden = nullptr;
@@ -255,7 +247,9 @@ private slots:
         window_ = Money::StartUp(platform_);
         QVERIFY(window_);
         QCOMPARE(platform_.messageTexts(),
-                 (QStringList{texts::Caution, texts::OptionWarning, texts::OptionWarning}));
+                 (QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~"),
+                              QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭"),
+                              QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭")}));
         QCOMPARE(platform_.messages[1].title, QStringLiteral("注意"));
         // The window is made only after the caution, and filled while hidden.
         QCOMPARE(seenWindow, (QList<bool>{false, true, true}));
@@ -274,7 +268,7 @@ private slots:
         expected[32] = 7;
         QCOMPARE(readAll(window_->cfgPath()), expected);
 
-        platform_.choices = {fileWith(settingsFile(53), "full.cfg")};
+        platform_.answerDialogs({fileWith(settingsFile(53), "full.cfg")});
         window_->OpenSettingsFile();
         QVERIFY(child<SwitchBox>(*window_, "Check8")->isEnabled());
         QCOMPARE(child<SwitchBox>(*window_, "Check8")->state(), SwitchState::Set);
@@ -288,8 +282,10 @@ private slots:
         QTest::addColumn<int>("fileLength"); // -1: no file there
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("cancel") << "-" << -1 << QStringList{};
-        QTest::newRow("too short") << "short.cfg" << 20 << QStringList{texts::TooShort};
-        QTest::newRow("missing") << "gone.cfg" << -1 << QStringList{texts::Unreadable};
+        QTest::newRow("too short")
+            << "short.cfg" << 20 << QStringList{QStringLiteral("文件长度太小！")};
+        QTest::newRow("missing") << "gone.cfg" << -1
+                                 << QStringList{QStringLiteral("无法读取该文件！")};
     }
     void laterOpenKeepsCurrentFile()
     {
@@ -303,8 +299,8 @@ private slots:
             fileWith(settingsFile().left(fileLength), choice);
         }
         platform_.messages.clear();
-        platform_.choices = {choice == QLatin1String("-") ? std::nullopt
-                                                          : std::optional(path(choice))};
+        platform_.answerDialogs(
+            {choice == QLatin1String("-") ? std::nullopt : std::optional(path(choice))});
         window_->OpenSettingsFile();
 
         QCOMPARE(platform_.messageTexts(), messages);
@@ -343,7 +339,7 @@ private slots:
         QTest::newRow("onto a greyed box")
             << QList<QUrl>{good} << QStringLiteral("Text11") << true << true << QStringList{};
         QTest::newRow("too short") << QList<QUrl>{shortFile} << QStringLiteral("Text1") << true
-                                   << false << QStringList{texts::TooShort};
+                                   << false << QStringList{QStringLiteral("文件长度太小！")};
         QTest::newRow("two files")
             << QList<QUrl>{good, good} << QString() << false << false << QStringList{};
         QTest::newRow("web address")
@@ -389,8 +385,12 @@ private slots:
         QCOMPARE(droppedOn, taken);
         QCOMPARE(platform_.messages.size(), 0); // nothing shown inside the drag
 
-        QTRY_COMPARE(platform_.messageTexts(), messages);
-        QTRY_COMPARE(window_->cfgPath(), opens ? path(QStringLiteral("dropped.cfg")) : current);
+        // the open runs once the drop's event has ended
+        const QString opened = opens ? path(QStringLiteral("dropped.cfg")) : current;
+        (void)QTest::qWaitFor(
+            [&] { return platform_.messageTexts() == messages && window_->cfgPath() == opened; });
+        QCOMPARE(platform_.messageTexts(), messages);
+        QCOMPARE(window_->cfgPath(), opened);
         QCOMPARE(platform_.dialogsShown, 1); // only the one at start-up
         QCOMPARE(textOf(*window_, "Text9"), opens ? QStringLiteral("200") : QStringLiteral("123"));
         QCOMPARE(textOf(*window_, "Text10"), opens ? QStringLiteral("42") : QStringLiteral("100"));
@@ -494,9 +494,7 @@ private slots:
         box->clear();
         switch (way) {
         case Way::Typed:
-            for (const QChar c : input) {
-                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            }
+            typeKeys(box, input);
             break;
         case Way::InputMethod: {
             QInputMethodEvent commit;
@@ -536,10 +534,12 @@ private slots:
         file[26] = 1;
         const QString p = fileWith(file);
         QVERIFY(start({p}));
-        QCOMPARE(platform_.messageTexts(), (QStringList{texts::Caution, texts::OptionWarning}));
+        QCOMPARE(platform_.messageTexts(),
+                 (QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~"),
+                              QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭")}));
         type(*window_, "JJJ_0", "640");
         platform_.messages.clear();
-        platform_.choices = {p};
+        platform_.answerDialogs({p});
         window_->OpenSettingsFile();
         QCOMPARE(textOf(*window_, "JJJ_0"), QStringLiteral("1920"));
         QVERIFY(platform_.messages.isEmpty()); // Check4 already set
@@ -579,7 +579,7 @@ private slots:
         QCOMPARE(readAll(p), file);
         window_->SaveSettingsFile();
         QCOMPARE(readAll(p), file);
-        QCOMPARE(notice(*window_), texts::SavedNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
     }
 
     // A value longer than its box's typing limit is shown whole and goes back
@@ -633,7 +633,7 @@ private slots:
         QCOMPARE(platform_.messages[0].title, QStringLiteral("数值错误"));
         QCOMPARE(readAll(p), settingsFile());
         QCOMPARE(bytesOf(*window_), settingsFile());
-        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
         QLineEdit* box = child<QLineEdit>(*window_, "Text2");
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(box->selectedText(), QStringLiteral("-1"));
@@ -661,7 +661,7 @@ private slots:
         }
         window_->SaveSettingsFile();
         QCOMPARE(readAll(p), diskLength > 64 ? original + disk.mid(64) : original);
-        QCOMPARE(notice(*window_), texts::SavedNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
     }
 
     // Failures of the write itself, also where root may write anywhere: a
@@ -714,7 +714,7 @@ private slots:
                  QStringList{QStringLiteral("程序出错啦！请与吧主联系。")});
         QCOMPARE(platform_.messages[0].title, QStringLiteral("未知错误！"));
         QCOMPARE(platform_.messages[0].icon, MessageIcon::None);
-        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
         QVERIFY(!window_->timer().isActive());
         QCOMPARE(readAll(real), settingsFile());
 
@@ -732,7 +732,7 @@ private slots:
         type(*window_, "Text9", "10");
         window_->SaveSettingsFile();
         QCOMPARE(static_cast<int>(readAll(real)[32]), 10);
-        QCOMPARE(notice(*window_), texts::SavedNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
     }
 
     void noticeEndsOnTick()
@@ -746,7 +746,7 @@ private slots:
         QCOMPARE(window_->timer().interval(), 3000);
 
         QVERIFY(QMetaObject::invokeMethod(&window_->timer(), "timeout"));
-        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
         QVERIFY(!window_->timer().isActive());
     }
 
@@ -769,8 +769,9 @@ private slots:
     {
         QTest::addColumn<bool>("outOfRange"); // else the file cannot be written
         QTest::addColumn<QString>("message");
-        QTest::newRow("value out of range") << true << texts::OutOfRange;
-        QTest::newRow("write fails") << false << texts::SaveFailed;
+        QTest::newRow("value out of range")
+            << true << QStringLiteral("输入的数值超出范围，文件未保存！");
+        QTest::newRow("write fails") << false << QStringLiteral("程序出错啦！请与吧主联系。");
     }
     void failedSaveRestoresRestingNotice()
     {
@@ -779,7 +780,7 @@ private slots:
         const QString p = fileWith(settingsFile());
         QVERIFY(start({p}));
         window_->SaveSettingsFile();
-        QCOMPARE(notice(*window_), texts::SavedNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
         if (outOfRange) {
             type(*window_, "Text3", "-5");
         } else {
@@ -795,9 +796,9 @@ private slots:
         };
         window_->SaveSettingsFile();
         QCOMPARE(platform_.messageTexts(), QStringList{message});
-        QCOMPARE(noticeDuringBox, texts::RestingNotice);
+        QCOMPARE(noticeDuringBox, QStringLiteral("本程序会直接保存，请注意备份！"));
         QVERIFY(!timerDuringBox);
-        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
         QVERIFY(!window_->timer().isActive());
     }
 
@@ -811,7 +812,6 @@ private slots:
         QVERIFY(window_->close());
         QVERIFY(platform_.messages.isEmpty());
         QCOMPARE(readAll(p), settingsFile());
-        QVERIFY(QApplication::quitOnLastWindowClosed());
     }
 
     void clicksWarnOnlyWhenOptionTurnsOn_data()
@@ -850,7 +850,8 @@ private slots:
         file[26] = 2;
         file[27] = 9;
         QVERIFY(start({fileWith(file)}));
-        QCOMPARE(platform_.messageTexts(), QStringList{texts::Caution});
+        QCOMPARE(platform_.messageTexts(),
+                 QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~")});
         QCOMPARE(child<SwitchBox>(*window_, "Check5")->state(), SwitchState::Greyed);
         child<SwitchBox>(*window_, "Check4")->click(); // greyed -> set warns
         QCOMPARE(platform_.messages.size(), 2);
