@@ -30,7 +30,12 @@ struct ScriptedPlatform : Platform {
 
     // Record
     QList<Message> messages;
-    QStringList dialogSettings; // title, filter and folder of the last dialog
+    struct Dialog {
+        QString title;
+        FileFilter filter;
+        QString folder;
+    };
+    Dialog lastDialog; // as the last dialog was asked for
     int dialogsShown = 0;
 
     // Runs while a message box would be open, to look at the window then.
@@ -45,10 +50,10 @@ struct ScriptedPlatform : Platform {
     }
     bool anotherCopyRunning() override { return otherCopy; }
     QString executableDirectory() const override { return exeDir; }
-    std::optional<QString> chooseFile(const QString& title, const QString& filter,
+    std::optional<QString> chooseFile(const QString& title, const FileFilter& filter,
                                       const QString& folder) override
     {
-        dialogSettings = {title, filter, folder};
+        lastDialog = {.title = title, .filter = filter, .folder = folder};
         ++dialogsShown;
         return choices.isEmpty() ? std::nullopt : choices.takeFirst();
     }

@@ -149,15 +149,16 @@ private slots:
                  QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~"));
         QCOMPARE(platform_.messages[0].title, QStringLiteral("Kelmora"));
         QCOMPARE(platform_.messages[0].icon, MessageIcon::None);
-        QCOMPARE(platform_.dialogSettings,
-                 (QStringList{QStringLiteral("选择要打开的cfg文件！"),
-                              QStringLiteral("cfg文件(*.cfg)"), platform_.exeDir}));
+        QCOMPARE(platform_.lastDialog.title, QStringLiteral("选择要打开的cfg文件！"));
+        QCOMPARE(platform_.lastDialog.filter.description, QStringLiteral("cfg文件(*.cfg)"));
+        QCOMPARE(platform_.lastDialog.filter.pattern, QStringLiteral("*.cfg"));
+        QCOMPARE(platform_.lastDialog.folder, platform_.exeDir);
         QCOMPARE(window_->cfgPath(), p);
         QCOMPARE(bytesOf(*window_), settingsFile());
         QCOMPARE(child<QLabel>(*window_, "SS")->text(), QDir::toNativeSeparators(p));
         // A later dialog opens where the file was chosen.
         window_->OpenSettingsFile();
-        QCOMPARE(platform_.dialogSettings.value(2), QFileInfo(p).absolutePath());
+        QCOMPARE(platform_.lastDialog.folder, QFileInfo(p).absolutePath());
         QCOMPARE(textOf(*window_, "JJJ_0"), QStringLiteral("1920"));
         QCOMPARE(textOf(*window_, "Text11"), QStringLiteral("50"));
     }
