@@ -57,7 +57,9 @@ QString fromFullWidth(QString text)
 // Decides a change from lastText_ to input. The characters that the change
 // inserts become ASCII where they are full-width, and are cut so that the
 // text grows no longer than the limit, or than it already was; an insertion
-// with no room left is refused.
+// with no room left is refused. Qt sets a text changed here as a new text,
+// which starts the box's undo history anew; input that needs no change keeps
+// it.
 bool NumberBox::limitsEdit(QString& input, int& cursor) const
 {
     // Text put in by the program is taken whole and as it is.
@@ -79,7 +81,8 @@ bool NumberBox::limitsEdit(QString& input, int& cursor) const
     // One UTF-16 unit for one: the lengths and the cursor stay.
     const QString entered = fromFullWidth(input.mid(prefix, inserted));
 
-    // The form sets its texts before the limits.
+    // No limit: the resolution boxes, and every box while the form sets its
+    // texts, before their limits.
     const qsizetype allowed =
         typingLimit_ > 0 ? std::max<qsizetype>(typingLimit_, lastText_.size()) : input.size();
     if (input.size() <= allowed) {
