@@ -22,6 +22,15 @@
 
 using kelmora::settings::Field;
 
+namespace
+{
+// What the open dialog offers: the game's settings files.
+FileFilter cfgFilter()
+{
+    return {.description = texts::FilterDescription, .pattern = texts::FilterPattern};
+}
+} // namespace
+
 Money::Money(Platform& platform, QWidget* parent)
     : QWidget(parent), platform_(platform), ui(std::make_unique<Ui::Money>())
 {
@@ -93,7 +102,7 @@ std::unique_ptr<Money> Money::StartUp(Platform& platform)
     // Before the window is shown there is nothing to go on with: a cancelled
     // dialog or a refused file ends the program.
     const std::optional<QString> chosen =
-        platform.chooseFile(texts::DialogTitle, texts::FilterDescription, window->dialogFolder_);
+        platform.chooseFile(texts::DialogTitle, cfgFilter(), window->dialogFolder_);
     if (!chosen || chosen->isEmpty() || !window->openChosenFile(*chosen)) {
         return nullptr;
     }
@@ -112,7 +121,7 @@ void Money::showCentred()
 void Money::OpenSettingsFile()
 {
     const std::optional<QString> chosen =
-        platform_.chooseFile(texts::DialogTitle, texts::FilterDescription, dialogFolder_);
+        platform_.chooseFile(texts::DialogTitle, cfgFilter(), dialogFolder_);
     if (chosen && !chosen->isEmpty()) {
         openChosenFile(*chosen);
     }

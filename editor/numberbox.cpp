@@ -38,18 +38,32 @@ void NumberBox::setProgramText(const QString& text)
     settingProgramText_ = false;
 }
 
+QString fromFullWidth(QString text)
+{
+    // Unicode marks these characters <wide> with the ASCII one as their
+    // compatibility form; the other <wide> ones (U+FF5F, U+FF60, U+FFE0..
+    // U+FFE6) have no ASCII form and stay.
+    for (QChar& c : text) {
+        if (c.decompositionTag() == QChar::Wide) {
+            const QString narrow = c.decomposition();
+            if (narrow.size() == 1 && narrow[0].unicode() < 0x80) {
+                c = narrow[0];
+            }
+        }
+    }
+    return text;
+}
+
 // Decides a change from lastText_ to input. The characters that the change
-// inserts are cut so that the text grows no longer than the limit, or than it
-// already was; an insertion with no room left is refused.
+// inserts become ASCII where they are full-width, and are cut so that the
+// text grows no longer than the limit, or than it already was; an insertion
+// with no room left is refused. Qt sets a text changed here as a new text,
+// which starts the box's undo history anew; input that needs no change keeps
+// it.
 bool NumberBox::limitsEdit(QString& input, int& cursor) const
 {
-    // Text is put in by the program through setProgramText, and by the form
-    // before the limit is set.
-    if (typingLimit_ <= 0 || settingProgramText_) {
-        return true;
-    }
-    const qsizetype allowed = std::max<qsizetype>(typingLimit_, lastText_.size());
-    if (input.size() <= allowed) {
+    // Text put in by the program is taken whole and as it is.
+    if (settingProgramText_) {
         return true;
     }
     const qsizetype common = std::min(input.size(), lastText_.size());
@@ -64,11 +78,22 @@ bool NumberBox::limitsEdit(QString& input, int& cursor) const
     }
     const qsizetype inserted = input.size() - prefix - suffix;
     const qsizetype removed = lastText_.size() - prefix - suffix;
+    // One UTF-16 unit for one: the lengths and the cursor stay.
+    const QString entered = fromFullWidth(input.mid(prefix, inserted));
+
+    // No limit: the resolution boxes, and every box while the form sets its
+    // texts, before their limits.
+    const qsizetype allowed =
+        typingLimit_ > 0 ? std::max<qsizetype>(typingLimit_, lastText_.size()) : input.size();
+    if (input.size() <= allowed) {
+        input.replace(prefix, inserted, entered);
+        return true;
+    }
     const qsizetype room = std::max<qsizetype>(0, allowed - (input.size() - inserted));
     if (room == 0 && removed == 0) {
         return false;
     }
-    input = input.left(prefix) + input.mid(prefix, room) + input.right(suffix);
+    input = input.left(prefix) + entered.left(room) + input.right(suffix);
     cursor = static_cast<int>(prefix + room);
     return true;
 }

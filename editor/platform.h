@@ -13,6 +13,14 @@
 
 #include <optional>
 
+// The one kind of file the open dialog offers: the name it shows (which, as
+// Qt's dialog reads it, names the pattern in brackets) and the pattern of the
+// file names.
+struct FileFilter {
+    QString description;
+    QString pattern;
+};
+
 enum class MessageIcon {
     None,        // no icon
     Information, // the information icon
@@ -30,9 +38,8 @@ public:
 
     virtual QString executableDirectory() const = 0;
 
-    // Shows the open dialog with this title, this one filter (a description
-    // with its pattern in brackets) and opening in folder; the chosen path, or
-    // nothing when it was cancelled.
-    virtual std::optional<QString> chooseFile(const QString& title, const QString& filter,
+    // Shows the open dialog with this title and this one filter, opening in
+    // folder; the chosen path, or nothing when it was cancelled.
+    virtual std::optional<QString> chooseFile(const QString& title, const FileFilter& filter,
                                               const QString& folder) = 0;
 };

@@ -23,10 +23,19 @@ struct ScriptedPlatform : Platform {
     bool otherCopy = false;
     QString exeDir = QStringLiteral("/opt/kelmora/bin");
     QList<std::optional<QString>> choices; // one per dialog, in order; nullopt cancels
+    // Sets the answers of the next dialogs as a new list: an initializer list
+    // assigned over a list that has had answers taken trips an assertion of
+    // Qt 6.8's debug build.
+    void answerDialogs(QList<std::optional<QString>> answers) { choices = std::move(answers); }
 
     // Record
     QList<Message> messages;
-    QStringList dialogSettings; // title, filter and folder of the last dialog
+    struct Dialog {
+        QString title;
+        FileFilter filter;
+        QString folder;
+    };
+    Dialog lastDialog; // as the last dialog was asked for
     int dialogsShown = 0;
 
     // Runs while a message box would be open, to look at the window then.
@@ -34,17 +43,17 @@ struct ScriptedPlatform : Platform {
 
     void showMessage(const QString& text, const QString& title, MessageIcon icon) override
     {
-        messages.append({text, title, icon});
+        messages.append({.text = text, .title = title, .icon = icon});
         if (whileMessageOpen) {
             whileMessageOpen(messages.last());
         }
     }
     bool anotherCopyRunning() override { return otherCopy; }
     QString executableDirectory() const override { return exeDir; }
-    std::optional<QString> chooseFile(const QString& title, const QString& filter,
+    std::optional<QString> chooseFile(const QString& title, const FileFilter& filter,
                                       const QString& folder) override
     {
-        dialogSettings = {title, filter, folder};
+        lastDialog = {.title = title, .filter = filter, .folder = folder};
         ++dialogsShown;
         return choices.isEmpty() ? std::nullopt : choices.takeFirst();
     }

@@ -9,6 +9,7 @@
 #include "numberbox.h"
 #include "scriptedplatform.h"
 #include "switchbox.h"
+#include "testwidgets.h"
 #include "wholefile.h"
 
 #include <QAbstractButton>
@@ -48,11 +49,7 @@ class TestForm : public QObject
 
     template <typename T = QWidget> T* child(const QString& name) const
     {
-        T* c = window_->findChild<T*>(name);
-        if (!c) {
-            qFatal("no control %s", qPrintable(name));
-        }
-        return c;
+        return ::child<T>(*window_, name);
     }
 
     void showActive()
@@ -196,7 +193,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("game.cfg"));
         QVERIFY(writeAll(path, QByteArray(64, '\0')));
         showActive();
-        platform_.choices = {path};
+        platform_.answerDialogs({path});
         auto* volume = child<NumberBox>(QStringLiteral("Text9"));
         volume->setFocus();
         QTest::keyClick(volume, Qt::Key_O, Qt::ControlModifier);
@@ -247,6 +244,57 @@ private slots:
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(edit->text(),
                  limit ? QStringLiteral("98765").left(limit) : QStringLiteral("98765"));
+
+        // full-width digits count as the ASCII ones they become in a number
+        // box; the contact line takes them as they are
+        const bool numberBox = qobject_cast<NumberBox*>(edit) != nullptr;
+        const QString wide = QStringLiteral("１２３４５６７８９");
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeKeys(edit, wide);
+        const QString typed = numberBox ? QStringLiteral("123456789") : wide;
+        QCOMPARE(edit->text(), limit ? typed.left(limit) : typed);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("９８７６５"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        const QString pasted = numberBox ? QStringLiteral("98765") : QStringLiteral("９８７６５");
+        QCOMPARE(edit->text(), limit ? pasted.left(limit) : pasted);
+    }
+
+    // Only what the user enters turns from full width to ASCII: text that the
+    // program puts in stays as it is, also when the user types beside it.
+    void programTextKeepsFullWidth()
+    {
+        auto* width = child<NumberBox>("JJJ_0");
+        width->setProgramText(QStringLiteral("１２"));
+        QCOMPARE(width->text(), QStringLiteral("１２"));
+        width->end(false);
+        typeKeys(width, QStringLiteral("３"));
+        QCOMPARE(width->text(), QStringLiteral("１２3"));
+    }
+
+    // Exactly the full-width forms of ASCII and the ideographic space change,
+    // to the character 0xFEE0 lower and to a blank; every other UTF-16 unit,
+    // the other wide forms (U+FF5F, U+FF60, U+FFE0..U+FFE6), other scripts'
+    // digits and the surrogates among them, stays.
+    void fullWidthToAscii()
+    {
+        QString all;
+        for (char16_t u = 1; u != 0; ++u) {
+            all += QChar(u);
+        }
+        const QString narrow = fromFullWidth(all);
+        QCOMPARE(narrow.size(), all.size());
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const char16_t u = all[i].unicode();
+            const char16_t expected =
+                u == 0x3000 ? u' ' : (u >= 0xFF01 && u <= 0xFF5E ? char16_t(u - 0xFEE0) : u);
+            if (narrow[i].unicode() != expected) {
+                QFAIL(qPrintable(QStringLiteral("U+%1 became U+%2")
+                                     .arg(u, 4, 16, QLatin1Char('0'))
+                                     .arg(narrow[i].unicode(), 4, 16, QLatin1Char('0'))));
+            }
+        }
     }
 
     // A value longer than the limit is shown whole; the user can shorten it

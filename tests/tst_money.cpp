@@ -7,10 +7,11 @@
 #include "scriptedplatform.h"
 #include "settingsfile.h"
 #include "switchbox.h"
-#include "texts.h"
+#include "testwidgets.h"
 #include "wholefile.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -61,15 +62,6 @@ QByteArray bytesOf(const Money& w)
     return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
 }
 
-template <typename T> T* child(const Money& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    if (!c) {
-        qFatal("no control %s", name);
-    }
-    return c;
-}
-
 QString textOf(const Money& w, const char* name)
 {
     return child<QLineEdit>(w, name)->text();
@@ -98,6 +90,9 @@ std::pair<bool, bool> dragOnto(Money& w, const QWidget& target, QMimeData& data)
     QApplication::sendEvent(window, &drop);
     return {move.isAccepted(), drop.isAccepted()};
 }
+
+// The ways text comes into a box from the user.
+enum class Way { Typed, InputMethod, Pasted, Dropped };
 
 } // namespace
 
@@ -128,7 +123,7 @@ class TestMoney : public QObject
     bool start(QList<std::optional<QString>> choices)
     {
         platform_ = ScriptedPlatform{};
-        platform_.choices = std::move(choices);
+        platform_.answerDialogs(std::move(choices));
         window_ = Money::StartUp(platform_);
         if (window_) {
             window_->show();
@@ -150,18 +145,20 @@ private slots:
         const QString p = fileWith(settingsFile());
         QVERIFY(start({p}));
         QCOMPARE(platform_.messages.size(), 1);
-        QCOMPARE(platform_.messages[0].text, texts::Caution);
+        QCOMPARE(platform_.messages[0].text,
+                 QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~"));
         QCOMPARE(platform_.messages[0].title, QStringLiteral("Kelmora"));
         QCOMPARE(platform_.messages[0].icon, MessageIcon::None);
-        QCOMPARE(platform_.dialogSettings,
-                 (QStringList{QStringLiteral("选择要打开的cfg文件！"),
-                              QStringLiteral("cfg文件(*.cfg)"), platform_.exeDir}));
+        QCOMPARE(platform_.lastDialog.title, QStringLiteral("选择要打开的cfg文件！"));
+        QCOMPARE(platform_.lastDialog.filter.description, QStringLiteral("cfg文件(*.cfg)"));
+        QCOMPARE(platform_.lastDialog.filter.pattern, QStringLiteral("*.cfg"));
+        QCOMPARE(platform_.lastDialog.folder, platform_.exeDir);
         QCOMPARE(window_->cfgPath(), p);
         QCOMPARE(bytesOf(*window_), settingsFile());
         QCOMPARE(child<QLabel>(*window_, "SS")->text(), QDir::toNativeSeparators(p));
         // A later dialog opens where the file was chosen.
         window_->OpenSettingsFile();
-        QCOMPARE(platform_.dialogSettings.value(2), QFileInfo(p).absolutePath());
+        QCOMPARE(platform_.lastDialog.folder, QFileInfo(p).absolutePath());
         QCOMPARE(textOf(*window_, "JJJ_0"), QStringLiteral("1920"));
         QCOMPARE(textOf(*window_, "Text11"), QStringLiteral("50"));
     }
@@ -175,7 +172,7 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("dialogs");
 
-        const QString caution = texts::Caution;
+        const QString caution = QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~");
         QTest::newRow("second copy") << true << "game.cfg" << 64
                                      << QStringList{caution, QStringLiteral("程序已经运行！")} << 0;
         QTest::newRow("cancel") << false << "-" << 64 << QStringList{caution} << 1;
@@ -205,9 +202,9 @@ private slots:
         platform_ = ScriptedPlatform{};
         platform_.otherCopy = otherCopy;
         if (choice == QLatin1String("-")) {
-            platform_.choices = {std::nullopt};
+            platform_.answerDialogs({std::nullopt});
         } else {
-            platform_.choices = {choice.isEmpty() ? QString() : path(choice)};
+            platform_.answerDialogs({choice.isEmpty() ? QString() : path(choice)});
         }
         window_ = Money::StartUp(platform_);
         QVERIFY(!window_);
@@ -235,7 +232,7 @@ private slots:
         QStringList seenVolume;
         QList<bool> seenVisible;
         platform_ = ScriptedPlatform{};
-        platform_.choices = {p};
+        platform_.answerDialogs({p});
         QList<bool> seenWindow;
         platform_.whileMessageOpen = [&](const ScriptedPlatform::Message&) {
             Money* hidden = nullptr;
@@ -251,7 +248,9 @@ private slots:
         window_ = Money::StartUp(platform_);
         QVERIFY(window_);
         QCOMPARE(platform_.messageTexts(),
-                 (QStringList{texts::Caution, texts::OptionWarning, texts::OptionWarning}));
+                 (QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~"),
+                              QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭"),
+                              QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭")}));
         QCOMPARE(platform_.messages[1].title, QStringLiteral("注意"));
         // The window is made only after the caution, and filled while hidden.
         QCOMPARE(seenWindow, (QList<bool>{false, true, true}));
@@ -270,7 +269,7 @@ private slots:
         expected[32] = 7;
         QCOMPARE(readAll(window_->cfgPath()), expected);
 
-        platform_.choices = {fileWith(settingsFile(53), "full.cfg")};
+        platform_.answerDialogs({fileWith(settingsFile(53), "full.cfg")});
         window_->OpenSettingsFile();
         QVERIFY(child<SwitchBox>(*window_, "Check8")->isEnabled());
         QCOMPARE(child<SwitchBox>(*window_, "Check8")->state(), SwitchState::Set);
@@ -284,8 +283,10 @@ private slots:
         QTest::addColumn<int>("fileLength"); // -1: no file there
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("cancel") << "-" << -1 << QStringList{};
-        QTest::newRow("too short") << "short.cfg" << 20 << QStringList{texts::TooShort};
-        QTest::newRow("missing") << "gone.cfg" << -1 << QStringList{texts::Unreadable};
+        QTest::newRow("too short")
+            << "short.cfg" << 20 << QStringList{QStringLiteral("文件长度太小！")};
+        QTest::newRow("missing") << "gone.cfg" << -1
+                                 << QStringList{QStringLiteral("无法读取该文件！")};
     }
     void laterOpenKeepsCurrentFile()
     {
@@ -299,8 +300,8 @@ private slots:
             fileWith(settingsFile().left(fileLength), choice);
         }
         platform_.messages.clear();
-        platform_.choices = {choice == QLatin1String("-") ? std::nullopt
-                                                          : std::optional(path(choice))};
+        platform_.answerDialogs(
+            {choice == QLatin1String("-") ? std::nullopt : std::optional(path(choice))});
         window_->OpenSettingsFile();
 
         QCOMPARE(platform_.messageTexts(), messages);
@@ -339,7 +340,7 @@ private slots:
         QTest::newRow("onto a greyed box")
             << QList<QUrl>{good} << QStringLiteral("Text11") << true << true << QStringList{};
         QTest::newRow("too short") << QList<QUrl>{shortFile} << QStringLiteral("Text1") << true
-                                   << false << QStringList{texts::TooShort};
+                                   << false << QStringList{QStringLiteral("文件长度太小！")};
         QTest::newRow("two files")
             << QList<QUrl>{good, good} << QString() << false << false << QStringList{};
         QTest::newRow("web address")
@@ -385,8 +386,12 @@ private slots:
         QCOMPARE(droppedOn, taken);
         QCOMPARE(platform_.messages.size(), 0); // nothing shown inside the drag
 
-        QTRY_COMPARE(platform_.messageTexts(), messages);
-        QTRY_COMPARE(window_->cfgPath(), opens ? path(QStringLiteral("dropped.cfg")) : current);
+        // the open runs once the drop's event has ended
+        const QString opened = opens ? path(QStringLiteral("dropped.cfg")) : current;
+        (void)QTest::qWaitFor(
+            [&] { return platform_.messageTexts() == messages && window_->cfgPath() == opened; });
+        QCOMPARE(platform_.messageTexts(), messages);
+        QCOMPARE(window_->cfgPath(), opened);
         QCOMPARE(platform_.dialogsShown, 1); // only the one at start-up
         QCOMPARE(textOf(*window_, "Text9"), opens ? QStringLiteral("200") : QStringLiteral("123"));
         QCOMPARE(textOf(*window_, "Text10"), opens ? QStringLiteral("42") : QStringLiteral("100"));
@@ -417,6 +422,10 @@ private slots:
                                                        << ""
                                                        << "42"
                                                        << "42";
+            QTest::addRow("%s, full width, cut to the limit", way) << dropped << "Text2"
+                                                                   << ""
+                                                                   << "７８９"
+                                                                   << "78";
         }
     }
     void enteredText()
@@ -443,16 +452,95 @@ private slots:
         QCOMPARE(platform_.messages.size(), 1); // the caution only
     }
 
+    // What a Chinese input method gives in full-width mode is taken as the
+    // ASCII it stands for, whichever way it comes into the box, so the box
+    // shows the number that is stored. Characters that only look like digits
+    // or letters in other scripts stay as they are and read as no number.
+    void fullWidthInput_data()
+    {
+        QTest::addColumn<Way>("way");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored"); // -1: refused as out of range
+        const std::pair<Way, const char*> ways[] = {{Way::Typed, "typed"},
+                                                    {Way::InputMethod, "input method"},
+                                                    {Way::Pasted, "pasted"},
+                                                    {Way::Dropped, "dropped"}};
+        for (const auto& [way, name] : ways) {
+            auto row = [&](const char* what, const char* input, const char* shown, int stored) {
+                QTest::addRow("%s, %s", name, what)
+                    << way << QString::fromUtf8(input) << QString::fromUtf8(shown) << stored;
+            };
+            row("digits", "１００", "100", 100);
+            row("mixed", "4２", "42", 42);
+            row("point", "２．５", "2.5", 2);
+            row("point rounds up", "１．５", "1.5", 2);
+            row("exponent", "１ｅ２", "1e2", 100);
+            row("minus", "－５", "-5", -1);
+            row("ideographic blanks", "　７　", " 7 ", 7);
+            row("letters", "ａｂｃ", "abc", 0);
+            row("Arabic-Indic digits", "١٠٠", "١٠٠", 0);
+        }
+    }
+    void fullWidthInput()
+    {
+        QFETCH(Way, way);
+        QFETCH(QString, input);
+        QFETCH(QString, shown);
+        QFETCH(int, stored);
+        const QByteArray file = settingsFile();
+        const QString p = fileWith(file);
+        QVERIFY(start({p}));
+        auto* box = child<QLineEdit>(*window_, "Text9");
+        box->clear();
+        switch (way) {
+        case Way::Typed:
+            typeKeys(box, input);
+            break;
+        case Way::InputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(input);
+            QApplication::sendEvent(box, &commit);
+            break;
+        }
+        case Way::Pasted:
+            QApplication::clipboard()->setText(input);
+            box->paste();
+            break;
+        case Way::Dropped: {
+            QMimeData data;
+            data.setText(input);
+            QVERIFY(dragOnto(*window_, *box, data).second);
+            break;
+        }
+        }
+        QCOMPARE(box->text(), shown);
+
+        platform_.messages.clear();
+        window_->SaveSettingsFile();
+        QByteArray expected = file;
+        if (stored >= 0) {
+            expected[32] = static_cast<char>(stored);
+            QVERIFY(platform_.messages.isEmpty());
+        } else {
+            QCOMPARE(platform_.messageTexts(),
+                     QStringList{QStringLiteral("输入的数值超出范围，文件未保存！")});
+        }
+        QCOMPARE(readAll(p), expected);
+    }
+
     void reopenReplacesEditsAndWarnsOnlyOnChange()
     {
         QByteArray file = settingsFile();
         file[26] = 1;
         const QString p = fileWith(file);
         QVERIFY(start({p}));
-        QCOMPARE(platform_.messageTexts(), (QStringList{texts::Caution, texts::OptionWarning}));
+        QCOMPARE(platform_.messageTexts(),
+                 (QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~"),
+                              QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭")}));
         type(*window_, "JJJ_0", "640");
         platform_.messages.clear();
-        platform_.choices = {p};
+        platform_.answerDialogs({p});
         window_->OpenSettingsFile();
         QCOMPARE(textOf(*window_, "JJJ_0"), QStringLiteral("1920"));
         QVERIFY(platform_.messages.isEmpty()); // Check4 already set
@@ -492,7 +580,7 @@ private slots:
         QCOMPARE(readAll(p), file);
         window_->SaveSettingsFile();
         QCOMPARE(readAll(p), file);
-        QCOMPARE(notice(*window_), texts::SavedNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
     }
 
     // A value longer than its box's typing limit is shown whole and goes back
@@ -546,7 +634,7 @@ private slots:
         QCOMPARE(platform_.messages[0].title, QStringLiteral("数值错误"));
         QCOMPARE(readAll(p), settingsFile());
         QCOMPARE(bytesOf(*window_), settingsFile());
-        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
         QLineEdit* box = child<QLineEdit>(*window_, "Text2");
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(box->selectedText(), QStringLiteral("-1"));
@@ -574,7 +662,7 @@ private slots:
         }
         window_->SaveSettingsFile();
         QCOMPARE(readAll(p), diskLength > 64 ? original + disk.mid(64) : original);
-        QCOMPARE(notice(*window_), texts::SavedNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
     }
 
     // Failures of the write itself, also where root may write anywhere: a
@@ -627,7 +715,7 @@ private slots:
                  QStringList{QStringLiteral("程序出错啦！请与吧主联系。")});
         QCOMPARE(platform_.messages[0].title, QStringLiteral("未知错误！"));
         QCOMPARE(platform_.messages[0].icon, MessageIcon::None);
-        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
         QVERIFY(!window_->timer().isActive());
         QCOMPARE(readAll(real), settingsFile());
 
@@ -645,7 +733,7 @@ private slots:
         type(*window_, "Text9", "10");
         window_->SaveSettingsFile();
         QCOMPARE(static_cast<int>(readAll(real)[32]), 10);
-        QCOMPARE(notice(*window_), texts::SavedNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
     }
 
     void noticeEndsOnTick()
@@ -659,7 +747,7 @@ private slots:
         QCOMPARE(window_->timer().interval(), 3000);
 
         QVERIFY(QMetaObject::invokeMethod(&window_->timer(), "timeout"));
-        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
         QVERIFY(!window_->timer().isActive());
     }
 
@@ -682,8 +770,9 @@ private slots:
     {
         QTest::addColumn<bool>("outOfRange"); // else the file cannot be written
         QTest::addColumn<QString>("message");
-        QTest::newRow("value out of range") << true << texts::OutOfRange;
-        QTest::newRow("write fails") << false << texts::SaveFailed;
+        QTest::newRow("value out of range")
+            << true << QStringLiteral("输入的数值超出范围，文件未保存！");
+        QTest::newRow("write fails") << false << QStringLiteral("程序出错啦！请与吧主联系。");
     }
     void failedSaveRestoresRestingNotice()
     {
@@ -692,7 +781,7 @@ private slots:
         const QString p = fileWith(settingsFile());
         QVERIFY(start({p}));
         window_->SaveSettingsFile();
-        QCOMPARE(notice(*window_), texts::SavedNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
         if (outOfRange) {
             type(*window_, "Text3", "-5");
         } else {
@@ -708,9 +797,9 @@ private slots:
         };
         window_->SaveSettingsFile();
         QCOMPARE(platform_.messageTexts(), QStringList{message});
-        QCOMPARE(noticeDuringBox, texts::RestingNotice);
+        QCOMPARE(noticeDuringBox, QStringLiteral("本程序会直接保存，请注意备份！"));
         QVERIFY(!timerDuringBox);
-        QCOMPARE(notice(*window_), texts::RestingNotice);
+        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
         QVERIFY(!window_->timer().isActive());
     }
 
@@ -724,7 +813,6 @@ private slots:
         QVERIFY(window_->close());
         QVERIFY(platform_.messages.isEmpty());
         QCOMPARE(readAll(p), settingsFile());
-        QVERIFY(QApplication::quitOnLastWindowClosed());
     }
 
     void clicksWarnOnlyWhenOptionTurnsOn_data()
@@ -763,7 +851,8 @@ private slots:
         file[26] = 2;
         file[27] = 9;
         QVERIFY(start({fileWith(file)}));
-        QCOMPARE(platform_.messageTexts(), QStringList{texts::Caution});
+        QCOMPARE(platform_.messageTexts(),
+                 QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~")});
         QCOMPARE(child<SwitchBox>(*window_, "Check5")->state(), SwitchState::Greyed);
         child<SwitchBox>(*window_, "Check4")->click(); // greyed -> set warns
         QCOMPARE(platform_.messages.size(), 2);

@@ -4,6 +4,7 @@
 // dialog, answered from inside their modal loops. The single-copy guard has
 // tests of its own.
 #include "appearance.h"
+#include "opendialog.h"
 #include "process.h"
 #include "qtplatform.h"
 #include "wholefile.h"
@@ -62,6 +63,23 @@ template <typename T> std::shared_ptr<bool> whenOpen(std::function<void(T*)> ans
     });
     poll->start(10);
     return answered;
+}
+
+const FileFilter cfgFiles{.description = QStringLiteral("cfg文件(*.cfg)"),
+                          .pattern = QStringLiteral("*.cfg")};
+
+// Shows the open dialog of platform opening in folder, runs look on it once
+// it is open and cancels it; whether all of that happened.
+bool lookIntoDialog(QtPlatform& platform, const QString& folder,
+                    const std::function<void(QFileDialog*)>& look,
+                    const QString& title = QStringLiteral("t"))
+{
+    const auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+        look(dialog);
+        dialog->reject();
+    });
+    const bool cancelled = platform.chooseFile(title, cfgFiles, folder) == std::nullopt;
+    return *answered && cancelled;
 }
 
 // How many inotify instances the process holds (each file-system watcher has
@@ -132,22 +150,20 @@ private slots:
         QtPlatform platform(lockPath());
         QStringList filters;
         QString title, directory;
-        auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
-            title = dialog->windowTitle();
-            filters = dialog->nameFilters();
-            directory = dialog->directory().absolutePath();
-            dialog->reject();
-        });
-        QCOMPARE(platform.chooseFile(QStringLiteral("选择要打开的cfg文件！"),
-                                     QStringLiteral("cfg文件(*.cfg)"), dir_.path()),
-                 std::nullopt);
-        QVERIFY(*answered);
+        QVERIFY(lookIntoDialog(
+            platform, dir_.path(),
+            [&](QFileDialog* dialog) {
+                title = dialog->windowTitle();
+                filters = dialog->nameFilters();
+                directory = dialog->directory().absolutePath();
+            },
+            QStringLiteral("选择要打开的cfg文件！")));
         QCOMPARE(title, QStringLiteral("选择要打开的cfg文件！"));
         QCOMPARE(filters, QStringList{QStringLiteral("cfg文件(*.cfg)")});
         QCOMPARE(directory, QDir(dir_.path()).absolutePath());
 
         bool typed = false;
-        answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+        const auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
             // as a user types the name into the dialog
             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
                 name->setText(chosen);
@@ -156,7 +172,7 @@ private slots:
             static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides its override
         });
         const std::optional<QString> result =
-            platform.chooseFile(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"), dir_.path());
+            platform.chooseFile(QStringLiteral("t"), cfgFiles, dir_.path());
         QVERIFY(*answered);
         QVERIFY(typed);
         QCOMPARE(result, std::optional(chosen));
@@ -212,7 +228,7 @@ private slots:
         QStringList shown, spoken;
         QList<QUrl> urls;
         QString directory;
-        const auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+        QVERIFY(lookIntoDialog(platform, dir_.path(), [&](QFileDialog* dialog) {
             urls = dialog->sidebarUrls();
             directory = dialog->directory().absolutePath();
             auto* sidebar = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
@@ -226,12 +242,7 @@ private slots:
             for (int i = 0; list && i < list->childCount(); ++i) {
                 spoken << list->child(i)->text(QAccessible::Name);
             }
-            dialog->reject();
-        });
-        QCOMPARE(
-            platform.chooseFile(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"), dir_.path()),
-            std::nullopt);
-        QVERIFY(*answered);
+        }));
         const QString canonicalHome = QFileInfo(home.path()).canonicalFilePath();
         QCOMPARE(urls,
                  (QList<QUrl>{QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(canonicalHome),
@@ -254,15 +265,10 @@ private slots:
         applyAppearance(*qApp); // the program's font and Chinese texts, as it shows the dialog
         QtPlatform platform(lockPath());
         QSize size, room;
-        const auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+        QVERIFY(lookIntoDialog(platform, dir_.path(), [&](QFileDialog* dialog) {
             size = dialog->frameGeometry().size();
             room = dialog->screen()->availableGeometry().size();
-            dialog->reject();
-        });
-        QCOMPARE(
-            platform.chooseFile(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"), dir_.path()),
-            std::nullopt);
-        QVERIFY(*answered);
+        }));
         QVERIFY2(size.width() <= room.width() && size.height() <= room.height(),
                  qPrintable(QStringLiteral("%1x%2 on %3x%4")
                                 .arg(size.width())
@@ -300,7 +306,7 @@ private slots:
         QtPlatform platform(lockPath());
         bool named = false;
         QString type;
-        const auto answered = whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+        QVERIFY(lookIntoDialog(platform, dir_.path(), [&](QFileDialog* dialog) {
             const QAbstractFileIconProvider* provider = dialog->iconProvider();
             named = dynamic_cast<const NameOnlyIconProvider*>(provider) != nullptr;
             if (named) {
@@ -308,12 +314,7 @@ private slots:
                 named = !provider->icon(info).isNull();
                 type = provider->type(info);
             }
-            dialog->reject();
-        });
-        QCOMPARE(
-            platform.chooseFile(QStringLiteral("t"), QStringLiteral("cfg文件(*.cfg)"), dir_.path()),
-            std::nullopt);
-        QVERIFY(*answered);
+        }));
         QVERIFY(named);
         QVERIFY(!type.isEmpty());
         QFile::remove(fifo);

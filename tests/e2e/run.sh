@@ -7,9 +7,9 @@
 #
 #   bash tests/e2e/run.sh path/to/kelmora <version of project()>
 #
-# Needs Xvfb, xdotool, xwininfo, python3 and procps; exits with 77 (skipped)
-# when one of them is missing. The scenario of a share that does not answer
-# also needs bindfs and /dev/fuse, and is passed over without them. Works
+# Needs Xvfb, xdotool, xwininfo, xclip, python3 and procps; exits with 77
+# (skipped) when one of them is missing. The scenario of a share that does not
+# answer also needs bindfs and /dev/fuse, and is passed over without them. Works
 # from any directory, as root or not, with or without DISPLAY; leaves nothing
 # running or on disk.
 set -euo pipefail
@@ -24,7 +24,7 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 
-require_tools Xvfb xdotool xwininfo python3 ps timeout
+require_tools Xvfb xdotool xwininfo xclip python3 ps timeout
 
 export LC_ALL=C.UTF-8
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-e2e.XXXXXX")
@@ -340,6 +340,38 @@ scenario_writes_only_the_opened_file() {
     [[ $changed == "$HOME/game.cfg" ]] || fail "changed besides the opened file: $changed"
 }
 
+# What a Chinese input method in full-width mode types, pasted through the X
+# clipboard: the box takes the digits as the ASCII ones, and full-width
+# letters still store 0.
+scenario_full_width_paste() {
+    make_cfg game.cfg 60 32=200
+    cp game.cfg original.cfg
+    start_with_file "$PWD/game.cfg"
+
+    offer_clipboard ａｂｃ
+    # Text9 (music volume) is seven Tabs from Command1; Command2 six back.
+    keys "$MAIN" Tab Tab Tab Tab Tab Tab Tab ctrl+a ctrl+v
+    keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+    wait_for 10 files_differ original.cfg game.cfg || fail "full-width letters were not saved"
+    expect_bytes original.cfg game.cfg 32=0
+
+    cp game.cfg letters.cfg
+    offer_clipboard １００
+    keys "$MAIN" Tab Tab Tab Tab Tab Tab ctrl+a ctrl+v
+    keys "$MAIN" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab space
+    wait_for 10 files_differ letters.cfg game.cfg || fail "full-width digits were not saved"
+    expect_bytes original.cfg game.cfg 32=100
+}
+
+# offer_clipboard <text> — an xclip owns the clipboard with the text until
+# the scenario ends or the next offer takes the clipboard from it.
+offer_clipboard() {
+    printf %s "$1" | xclip -quiet -selection clipboard >>xclip.log 2>&1 &
+    echo $! >>"$PIDFILE"
+    wait_for 10 clipboard_is "$1" || fail "xclip does not offer $1"
+}
+clipboard_is() { [[ $(xclip -o -selection clipboard) == "$1" ]]; }
+
 scenario_without_display() {
     local rc=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$KELMORA" >out 2>err || rc=$?
@@ -432,6 +464,7 @@ run_scenario "hardware cursor warns when switched on" scenario_hardware_cursor_w
 run_scenario "save failure" scenario_save_failure
 run_scenario "reopen another file by typing" scenario_reopen_by_typing
 run_scenario "writes nothing but the opened file" scenario_writes_only_the_opened_file
+run_scenario "full-width digits pasted" scenario_full_width_paste
 run_scenario "without a display" scenario_without_display
 run_scenario "a share that does not answer" scenario_dead_share
 
