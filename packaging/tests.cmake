@@ -66,3 +66,6 @@ if(NOT KELMORA_SANITIZE)
         FIXTURES_REQUIRED package TIMEOUT 300)
     set_tests_properties(package_reproducible PROPERTIES FIXTURES_REQUIRED package TIMEOUT 1800)
 endif()
+
+# The portable folder for other Linux systems.
+include(portable/tests.cmake)
