@@ -11,7 +11,7 @@
 #       setup script run inside it as root with the arguments. Prints the
 #       system's folder on its last line. Older systems of the same name are
 #       removed.
-#   bash scripts/chroot.sh run <folder> [--bind <outside>:<inside>]...
+#   bash scripts/chroot.sh run <folder> [--bind <outside>:<inside>[:ro]]...
 #            [--env NAME=VALUE]... -- <command...>
 #       Runs the command inside, as root, in a clean environment, with its own
 #       /proc, /dev, /dev/shm and /tmp. Everything is mounted in a mount
@@ -108,12 +108,15 @@ inside() {
     mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm" && mounted+=("$root/dev/shm")
     mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp" && mounted+=("$root/tmp")
     cp /etc/resolv.conf "$root/etc/resolv.conf"
-    local bind outside target
+    local bind outside target readonly
     for bind in "${binds[@]}"; do
+        readonly=
+        [[ $bind == *:ro ]] && readonly=1 && bind=${bind%:ro}
         outside=${bind%%:*}
         target=$root/${bind#*:}
         if [[ -d $outside ]]; then mkdir -p "$target"; else mkdir -p "$(dirname "$target")"; touch "$target"; fi
         mount --bind "$outside" "$target" && mounted+=("$target")
+        [[ -z $readonly ]] || mount -o remount,bind,ro "$target"
     done
     local rc=0
     chroot "$root" /usr/bin/env -i "${env[@]}" "$@" || rc=$?

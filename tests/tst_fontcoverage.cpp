@@ -206,7 +206,8 @@ private slots:
         QStringList unmatched;
         QVERIFY(!qtTexts(unmatched).isEmpty());
         QVERIFY2(unmatched.isEmpty(),
-                 qPrintable(u"not translated in Qt's Chinese texts: "_qs + unmatched.join(u", ")));
+                 qPrintable(QStringLiteral("not translated in Qt's Chinese texts: ") +
+                            unmatched.join(u", ")));
     }
 
     void everyCharacterIsInTheFont_data()
@@ -220,7 +221,7 @@ private slots:
         ShownList captions{{QStringLiteral("window title"), window.windowTitle()}};
         for (const QWidget* w : window.findChildren<QWidget*>()) {
             captions.append({w->objectName(), captionOf(w)});
-            captions.append({w->objectName() + u" tool tip"_qs, w->toolTip()});
+            captions.append({w->objectName() + QStringLiteral(" tool tip"), w->toolTip()});
         }
         QTest::newRow("window captions") << captions;
 
@@ -248,9 +249,10 @@ private slots:
                 }
             }
         }
-        QVERIFY2(missing.isEmpty(),
-                 qPrintable(u"not in the bundled font (rerun assets/make-assets.sh):\n"_qs +
-                            missing.join(u'\n')));
+        QVERIFY2(
+            missing.isEmpty(),
+            qPrintable(QStringLiteral("not in the bundled font (rerun assets/make-assets.sh):\n") +
+                       missing.join(u'\n')));
     }
 };
 
