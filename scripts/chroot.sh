@@ -92,7 +92,7 @@ inside() {
         esac
     done
     (($#)) || fail "no command"
-    local mounted=()
+    mounted=() # global: the trap runs after this function has returned
     # shellcheck disable=SC2317  # called by the trap
     unmount() {
         local i

@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QRawFont>
 #include <QTest>
+#include <QTimeZone>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -166,11 +167,19 @@ class TestFontCoverage : public QObject
     {
         const QLocale zh(QLocale::Chinese, QLocale::China);
         ShownList out;
+        // Newer Qt (6.8) names the time zone in the long form: UTC's, as on a machine set to it,
+        // and China's.
+        const QTimeZone shanghai(QByteArrayLiteral("Asia/Shanghai"));
+        if (!shanghai.isValid()) {
+            qFatal("no time zone Asia/Shanghai (tzdata)");
+        }
         for (int month = 1; month <= 12; ++month) {
-            const QDateTime when(QDate(2024, month, month + 10), QTime(month + 8, 5));
             for (auto format : {QLocale::LongFormat, QLocale::ShortFormat}) {
                 out.append({QStringLiteral("month name"), zh.monthName(month, format)});
-                out.append({QStringLiteral("date"), zh.toString(when, format)});
+                for (const QTimeZone& zone : {QTimeZone(QTimeZone::utc()), shanghai}) {
+                    const QDateTime when(QDate(2024, month, month + 10), QTime(month + 8, 5), zone);
+                    out.append({QStringLiteral("date"), zh.toString(when, format)});
+                }
             }
         }
         for (int day = 1; day <= 7; ++day) {

@@ -8,7 +8,7 @@
 #   platforms;
 # - the program finds lib/ by its RUNPATH, every plugin and library finds
 #   lib/ by its own, and ldd resolves every piece without LD_LIBRARY_PATH;
-# - nothing asks for a glibc newer than GLIBC_FLOOR (default 2.36) or a C++
+# - nothing asks for a glibc newer than GLIBC_FLOOR (default: this machine's) or a C++
 #   runtime newer than GCC 12's (GLIBCXX_3.4.30), the floors README.txt names;
 # - install-desktop-entry, in a folder whose name needs quoting, writes a
 #   menu entry that desktop-file-validate accepts and that starts the program
@@ -23,7 +23,7 @@ if (($# != 2)); then
 fi
 TARBALL=$(realpath -e -- "$1")
 VERSION=$2
-GLIBC_FLOOR=${GLIBC_FLOOR:-2.36}
+GLIBC_FLOOR=${GLIBC_FLOOR:-$(getconf GNU_LIBC_VERSION | cut -d" " -f2)}
 GLIBCXX_FLOOR=3.4.30
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-portable.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
