@@ -71,8 +71,9 @@ need "$QT_QM_NEWER" "qt6-translations-l10n in the newer release's system"
 
 # What QLocale(QLocale::Chinese, QLocale::China) writes in the open dialog's size and date columns:
 # month names (一月, 1月), day names (星期一, 周一), 上午/下午, yyyy年M月d日 and the unit 字节; the
-# newer Qt's long form also names the time zone (协调世界时, 中国标准时间).
-LOCALE_CHARS='一二三四五六七八九十月星期周日上午下年字节协调世界时中国标准间'
+# newer Qt's long form also names the time zone: UTC (协调世界时) and 中国标准时间, 香港标准时间,
+# 台北标准时间.
+LOCALE_CHARS='一二三四五六七八九十月星期周日上午下年字节协调世界时中国标准间香港台北'
 # Full-width punctuation and the em dash, so future messages can use them freely.
 EXTRA_CHARS='，！～：（）。、？—'
 
