@@ -108,15 +108,15 @@ inside() {
     mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm" && mounted+=("$root/dev/shm")
     mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp" && mounted+=("$root/tmp")
     cp /etc/resolv.conf "$root/etc/resolv.conf"
-    local bind outside target readonly
+    local bind outside target read_only
     for bind in "${binds[@]}"; do
-        readonly=
-        [[ $bind == *:ro ]] && readonly=1 && bind=${bind%:ro}
+        read_only=
+        [[ $bind == *:ro ]] && read_only=1 && bind=${bind%:ro}
         outside=${bind%%:*}
         target=$root/${bind#*:}
         if [[ -d $outside ]]; then mkdir -p "$target"; else mkdir -p "$(dirname "$target")"; touch "$target"; fi
         mount --bind "$outside" "$target" && mounted+=("$target")
-        [[ -z $readonly ]] || mount -o remount,bind,ro "$target"
+        [[ -z $read_only ]] || mount -o remount,bind,ro "$target"
     done
     local rc=0
     chroot "$root" /usr/bin/env -i "${env[@]}" "$@" || rc=$?

@@ -70,7 +70,7 @@ for file in "${elves[@]}"; do
     while read -r lib; do
         [[ $lib == "$folder"/lib/* ]] && fail "${file#"$folder"/} finds a bundled library outside its RUNPATH: $lib"
     done < <(awk '$2 == "=>" && $3 !~ /^\// {next} $2 == "=>" {print $3}' <<<"$out" | grep -v "^$folder/" || true)
-    newest+=($(objdump -T "$file" | grep -oE '\bGLIBC(XX)?_[0-9.]+' || true))
+    mapfile -t -O "${#newest[@]}" newest < <(objdump -T "$file" | grep -oE '\bGLIBC(XX)?_[0-9.]+' || true)
 done
 glibc=$(printf '%s\n' "${newest[@]}" | sed -n 's/^GLIBC_//p' | sort -uV | tail -n1)
 glibcxx=$(printf '%s\n' "${newest[@]}" | sed -n 's/^GLIBCXX_//p' | sort -uV | tail -n1)
