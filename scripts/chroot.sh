@@ -12,9 +12,11 @@
 #       system's folder on its last line. Older systems of the same name are
 #       removed.
 #   bash scripts/chroot.sh run <folder> [--bind <outside>:<inside>[:ro]]...
-#            [--env NAME=VALUE]... -- <command...>
+#            [--env NAME=VALUE]... [--scratch] -- <command...>
 #       Runs the command inside, as root, in a clean environment, with its own
-#       /proc, /dev, /dev/shm and /tmp. Everything is mounted in a mount
+#       /proc, /dev, /dev/shm and /tmp. With --scratch, whatever the command
+#       changes in the system goes to a layer over it (overlayfs) that is
+#       thrown away at the end. Everything is mounted in a mount
 #       namespace of its own, which ends with the command: nothing stays
 #       mounted, even when the run is killed.
 #
@@ -81,26 +83,40 @@ run_inside() {
 inside() {
     local root=$1
     shift
-    local binds=() env=(HOME=/root "PATH=$path" LANG=C.UTF-8 LC_ALL=C.UTF-8
+    local binds=() scratch='' env=(HOME=/root "PATH=$path" LANG=C.UTF-8 LC_ALL=C.UTF-8
                         DEBIAN_FRONTEND=noninteractive "TERM=${TERM:-dumb}")
     while (($#)); do
         case $1 in
             --bind) binds+=("$2"); shift 2 ;;
             --env) env+=("$2"); shift 2 ;;
+            --scratch) scratch=1; shift ;;
             --) shift; break ;;
             *) fail "unknown option $1" ;;
         esac
     done
     (($#)) || fail "no command"
-    mounted=() # global: the trap runs after this function has returned
+    # Globals: the trap runs after this function has returned.
+    mounted=()
+    layer=
     # shellcheck disable=SC2317  # called by the trap
     unmount() {
         local i
         for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
             umount --recursive "${mounted[i]}" 2>/dev/null || umount --lazy "${mounted[i]}" || true
         done
+        if [[ -n $layer ]] && ! has_mounts "$layer"; then
+            rm -rf --one-file-system "$layer"
+        fi
     }
     trap unmount EXIT
+    if [[ -n $scratch ]]; then
+        layer=$(mktemp -d "$cache/scratch.XXXXXX")
+        mkdir "$layer/changes" "$layer/work" "$layer/root"
+        mount -t overlay overlay \
+            -o "lowerdir=$root,upperdir=$layer/changes,workdir=$layer/work" "$layer/root"
+        mounted+=("$layer/root")
+        root=$layer/root
+    fi
     mount -t proc proc "$root/proc" && mounted+=("$root/proc")
     mount --rbind /dev "$root/dev" && mounted+=("$root/dev")
     mount --make-rslave "$root/dev"

@@ -11,9 +11,9 @@
 #             The copy and its build folder stay in that system between runs,
 #             its ccache in the cache folder beside it.
 #   package   The Debian package this machine built (build/package, by the
-#             default workflow), installed with apt into a throw-away copy of
-#             a desktop system without Qt (scripts/chroot-desktop.sh), and the
-#             end-to-end test run on the installed program.
+#             default workflow), installed with apt into a desktop system
+#             without Qt (scripts/chroot-desktop.sh) on a throw-away layer,
+#             and the end-to-end test run on the installed program.
 #   portable  The portable folder this machine built (build/portable),
 #             unpacked and run in that desktop system (tests/e2e/portable-run.sh).
 #
@@ -56,23 +56,17 @@ run_workflow() {
 run_package() {
     local deb=build/package/kelmora_${version}_$arch.deb
     [[ -f $deb ]] || { echo "no $deb: run the default workflow first" >&2; return 1; }
-    local desktop scratch
+    local desktop
     desktop=$(bash scripts/chroot.sh make desktop scripts/chroot-desktop.sh | tail -n1)
-    # A copy, so the desktop system stays without Qt.
-    scratch=$cache/debian-$suite-package-run
-    rm -rf --one-file-system "$scratch"
-    cp -a "$desktop" "$scratch"
     mkdir -p "$cache/apt-archives-debian-$suite/partial"
-    local rc=0
-    bash scripts/chroot.sh run "$scratch" \
+    # On a throw-away layer, so the desktop system stays without Qt.
+    bash scripts/chroot.sh run "$desktop" --scratch \
         --bind "$ROOT:/src:ro" --bind "$ROOT/build/package:/mnt/package:ro" \
         --bind "$cache/apt-archives-debian-$suite:/var/cache/apt/archives" \
         -- bash -c "set -e
             apt-get update -qq
             apt-get install -y --no-install-recommends /mnt/package/${deb##*/}
-            bash /src/tests/e2e/run.sh /usr/bin/kelmora $version" || rc=$?
-    rm -rf --one-file-system "$scratch"
-    return $rc
+            bash /src/tests/e2e/run.sh /usr/bin/kelmora $version"
 }
 
 run_portable() {
