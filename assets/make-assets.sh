@@ -21,8 +21,13 @@
 #   qt6-l10n-tools         lupdate, lconvert
 #   qt6-translations-l10n  qtbase_zh_CN.qm, Qt's own Chinese texts
 #
+# and the newer Debian release's qtbase_zh_CN.qm as well, whose Qt has texts of its own: by default
+# the one in the system scripts/run-chroot-tests.sh keeps in the cache folder (made by
+# `bash scripts/chroot.sh make build scripts/install-deps --test`), or the file QT_QM_NEWER names.
+#
 # The font's characters come from texts.ts (editor/texts.h, the form's captions, tr() calls), the
-# form's untranslated captions, Qt's texts listed in qt-texts.txt, QLocale's Chinese dates (LOCALE_CHARS),
+# form's untranslated captions, Qt's texts listed in qt-texts.txt (of both releases' Qt), QLocale's
+# Chinese dates (LOCALE_CHARS),
 # printable ASCII and EXTRA_CHARS. tests/tst_fontcoverage checks the font against the texts as they
 # are in the code, so a new text whose characters are missing fails the tests until this is rerun.
 # The output is deterministic: running the script twice gives byte-identical files.
@@ -34,8 +39,19 @@ EDITOR_DIR=$(cd "$HERE/../editor" && pwd)
 PYTHON=${PYTHON:-/usr/bin/python3}
 QT_BIN=${QT_BIN:-/usr/lib/qt6/bin}
 QT_QM=/usr/share/qt6/translations/qtbase_zh_CN.qm
-CJK_TTC=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
-CJK_COPYRIGHT=/usr/share/doc/fonts-noto-cjk/copyright
+if [[ -z ${QT_QM_NEWER:-} ]]; then
+    cache=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
+    for root in "$cache"/debian-*-build-*; do
+        [[ -f $root/.complete ]] && QT_QM_NEWER=$root$QT_QM
+    done
+fi
+[[ -n ${QT_QM_NEWER:-} ]] || { echo "no newer release's $QT_QM: set QT_QM_NEWER, or run" \
+    "bash scripts/chroot.sh make build scripts/install-deps --test" >&2; exit 1; }
+# Where the font package's files are, when it is unpacked elsewhere (dpkg-deb -x) rather than
+# installed: a system Chinese font would change how the tests' windows look.
+CJK_ROOT=${CJK_ROOT:-}
+CJK_TTC=$CJK_ROOT/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
+CJK_COPYRIGHT=$CJK_ROOT/usr/share/doc/fonts-noto-cjk/copyright
 FONT_FAMILY="Noto Sans Mono CJK SC"
 BANNER_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 
@@ -47,14 +63,17 @@ need "$BANNER_FONT" fonts-dejavu-core
 need "$CJK_TTC" fonts-noto-cjk
 need "$QT_BIN/lupdate" qt6-l10n-tools
 need "$QT_QM" qt6-translations-l10n
+need "$QT_QM_NEWER" "qt6-translations-l10n in the newer release's system"
 "$PYTHON" -c 'import fontTools' 2>/dev/null || { echo "missing fontTools (apt-get install python3-fonttools)" >&2; exit 1; }
 # rsvg-convert finds the banner's font through fontconfig; another face would change the picture.
 [[ $(fc-match -f '%{file}' 'DejaVu Sans:bold') == "$BANNER_FONT" ]] ||
     { echo "fontconfig does not pick $BANNER_FONT for 'DejaVu Sans:bold'" >&2; exit 1; }
 
 # What QLocale(QLocale::Chinese, QLocale::China) writes in the open dialog's size and date columns:
-# month names (一月, 1月), day names (星期一, 周一), 上午/下午, yyyy年M月d日 and the unit 字节.
-LOCALE_CHARS='一二三四五六七八九十月星期周日上午下年字节'
+# month names (一月, 1月), day names (星期一, 周一), 上午/下午, yyyy年M月d日 and the unit 字节; the
+# newer Qt's long form also names the time zone: UTC (协调世界时) and 中国标准时间, 香港标准时间,
+# 台北标准时间.
+LOCALE_CHARS='一二三四五六七八九十月星期周日上午下年字节协调世界时中国标准间香港台北'
 # Full-width punctuation and the em dash, so future messages can use them freely.
 EXTRA_CHARS='，！～：（）。、？—'
 
@@ -105,13 +124,14 @@ rm -f "$HERE/texts.ts"
 echo "== fonts/KelmoraUI.otf"
 mkdir -p "$HERE/fonts"
 "$QT_BIN/lconvert" -i "$QT_QM" -of ts -o "$WORK/qtbase_zh_CN.ts"
-"$PYTHON" - "$HERE/texts.ts" "$EDITOR_DIR" "$WORK/qtbase_zh_CN.ts" "$HERE/qt-texts.txt" \
-    "$LOCALE_CHARS$EXTRA_CHARS" "$WORK/chars.txt" <<'PYEOF'
+"$QT_BIN/lconvert" -i "$QT_QM_NEWER" -of ts -o "$WORK/qtbase_zh_CN-newer.ts"
+"$PYTHON" - "$HERE/texts.ts" "$EDITOR_DIR" "$HERE/qt-texts.txt" "$LOCALE_CHARS$EXTRA_CHARS" \
+    "$WORK/chars.txt" "$WORK/qtbase_zh_CN.ts" "$WORK/qtbase_zh_CN-newer.ts" <<'PYEOF'
 import pathlib
 import sys
 import xml.etree.ElementTree as ET
 
-program_ts, editor_dir, qt_ts, qt_list, fixed_chars, out_path = sys.argv[1:]
+program_ts, editor_dir, qt_list, fixed_chars, out_path, *qt_tss = sys.argv[1:]
 
 def messages(ts_path):
     """(context, source, [source and translations]) for every message of a .ts file."""
@@ -138,17 +158,18 @@ for line in open(qt_list, encoding='utf-8'):
         wanted[words[0]] = None
     elif len(words) == 2:
         wanted.setdefault(words[0], set()).add(words[1])
-found = {}
-for context, source, forms in messages(qt_ts):
-    if context in wanted and (wanted[context] is None or source in wanted[context]) and forms[1:]:
-        found.setdefault(context, set()).add(source)
-        texts += forms[1:]
-for context, sources in wanted.items():
-    got = found.get(context, set())
-    missing = sorted(sources - got) if sources is not None else ([] if got else ['any message'])
-    if missing:
-        sys.exit(f'{qt_ts}: no translation of {", ".join(sorted(missing))} in context {context}; '
-                 'update qt-texts.txt')
+for qt_ts in qt_tss:
+    found = {}
+    for context, source, forms in messages(qt_ts):
+        if context in wanted and (wanted[context] is None or source in wanted[context]) and forms[1:]:
+            found.setdefault(context, set()).add(source)
+            texts += forms[1:]
+    for context, sources in wanted.items():
+        got = found.get(context, set())
+        missing = sorted(sources - got) if sources is not None else ([] if got else ['any message'])
+        if missing:
+            sys.exit(f'{qt_ts}: no translation of {", ".join(sorted(missing))} in context {context}; '
+                     'update qt-texts.txt')
 
 chars = set(fixed_chars) | {c for t in texts for c in t if not c.isspace()}
 with open(out_path, 'w', encoding='utf-8') as f:

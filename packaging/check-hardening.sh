@@ -13,6 +13,9 @@
 #   library's start files (crti.o) included; where those are not (Debian 12),
 #   no program can be, and the check looks instead for the marks
 #   -fcf-protection leaves in the code itself (endbr64 at function entries);
+#   newer hardening-check versions also look for branch protection, which is
+#   an ARM feature (-mbranch-protection, pointer authentication and BTI):
+#   "no" there counts only on arm64, where the compiler has it;
 # - the program carries no RUNPATH or RPATH and no .comment section.
 #
 #   bash packaging/check-hardening.sh path/to/kelmora_<version>_<arch>.deb
@@ -53,6 +56,11 @@ if [[ $missing == *"$cfi"* ]]; then
         ((branch_targets >= 100)) || fail "the program was not compiled with -fcf-protection"
     fi
     missing=$(grep -vF "$cfi" <<<"$missing" || true)
+fi
+branch=' Branch Protection: no'
+if [[ $missing == *"$branch"* && $(dpkg --print-architecture) != arm64 ]]; then
+    echo "# branch protection: an ARM feature, not looked for on $(dpkg --print-architecture)"
+    missing=$(grep -vF "$branch" <<<"$missing" || true)
 fi
 [[ -z $missing ]] || fail "hardening-check finds protections missing:
 $missing"

@@ -47,14 +47,18 @@ if(NOT KELMORA_SANITIZE)
         COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
             bash ${packaging}/check-package.sh ${package_dir} ${PROJECT_VERSION})
     # Every tag shown and failing, down to the pedantic and experimental ones,
-    # but one: hardening-no-fortify-functions. The program's only fortified
-    # calls are to memcpy and memset, which lintian leaves out of its count;
-    # its read() calls fill buffers whose sizes the compiler cannot see
-    # (package_hardening runs hardening-check, which counts all of them).
+    # but these:
+    # - hardening-no-fortify-functions (suppressed): the program's only
+    #   fortified calls are to memcpy and memset, which lintian leaves out of
+    #   its count; its read() calls fill buffers whose sizes the compiler
+    #   cannot see (package_hardening runs hardening-check, which counts all
+    #   of them);
+    # - spelling-error-in-binary "wtH with": newer lintian reads the bytes
+    #   "wtH" in the program as a misspelt word; they come from Qt's code
+    #   compiled in (its inline functions), not from any text of the program.
     add_test(NAME package_lintian
-        COMMAND lintian --display-info --pedantic --display-experimental
-            --fail-on error,warning,info,pedantic,experimental
-            --suppress-tags hardening-no-fortify-functions ${deb})
+        COMMAND bash ${packaging}/check-lintian.sh ${deb}
+            --suppress hardening-no-fortify-functions "spelling-error-in-binary wtH with")
     add_test(NAME package_hardening COMMAND bash ${packaging}/check-hardening.sh ${deb})
     add_test(NAME package_reproducible
         COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
@@ -66,3 +70,6 @@ if(NOT KELMORA_SANITIZE)
         FIXTURES_REQUIRED package TIMEOUT 300)
     set_tests_properties(package_reproducible PROPERTIES FIXTURES_REQUIRED package TIMEOUT 1800)
 endif()
+
+# The portable folder for other Linux systems.
+include(portable/tests.cmake)

@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QRawFont>
 #include <QTest>
+#include <QTimeZone>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -166,11 +167,22 @@ class TestFontCoverage : public QObject
     {
         const QLocale zh(QLocale::Chinese, QLocale::China);
         ShownList out;
+        // Newer Qt (6.8) names the time zone in the long form: that of a machine set to UTC, and
+        // the zones of Chinese-reading players.
+        QList<QTimeZone> zones;
+        for (const char* id : {"Etc/UTC", "Asia/Shanghai", "Asia/Hong_Kong", "Asia/Taipei"}) {
+            zones.append(QTimeZone(id));
+            if (!zones.last().isValid()) {
+                qFatal("no time zone %s (tzdata)", id);
+            }
+        }
         for (int month = 1; month <= 12; ++month) {
-            const QDateTime when(QDate(2024, month, month + 10), QTime(month + 8, 5));
             for (auto format : {QLocale::LongFormat, QLocale::ShortFormat}) {
                 out.append({QStringLiteral("month name"), zh.monthName(month, format)});
-                out.append({QStringLiteral("date"), zh.toString(when, format)});
+                for (const QTimeZone& zone : zones) {
+                    const QDateTime when(QDate(2024, month, month + 10), QTime(month + 8, 5), zone);
+                    out.append({QStringLiteral("date"), zh.toString(when, format)});
+                }
             }
         }
         for (int day = 1; day <= 7; ++day) {

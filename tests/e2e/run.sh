@@ -223,7 +223,12 @@ scenario_dialog_starts_in_program_folder() {
     # A copy of the program in a folder of its own, next to a settings file;
     # started from elsewhere, the bare file name must find that file.
     mkdir -p bin elsewhere
-    cp "$KELMORA" bin/kelmora
+    if [[ -e $(dirname "$KELMORA")/qt.conf ]]; then
+        # A folder that brings its own Qt (the portable one) moves as a whole.
+        cp -al "$(dirname "$KELMORA")/." bin/ 2>/dev/null || cp -a "$(dirname "$KELMORA")/." bin/
+    else
+        cp "$KELMORA" bin/kelmora
+    fi
     make_cfg bin/beside.cfg 60
     cd elsewhere
     start_program "$PWD/../bin/kelmora" "$PWD/kelmora.log"

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+#
+# Checks the portable folder as built, on the build machine:
+# - one top folder, kelmora-<version>-linux-x86_64, with the program, qt.conf,
+#   README.txt, install-desktop-entry, Qt's Chinese texts, the X11 and Wayland
+#   platforms;
+# - the program finds lib/ by its RUNPATH, every plugin and library finds
+#   lib/ by its own, and ldd resolves every piece without LD_LIBRARY_PATH;
+# - nothing asks for a glibc newer than GLIBC_FLOOR (default: this machine's) or a C++
+#   runtime newer than GCC 12's (GLIBCXX_3.4.30), the floors README.txt names;
+# - install-desktop-entry, in a folder whose name needs quoting, writes a
+#   menu entry that desktop-file-validate accepts and that starts the program
+#   there, and the icons, all under the given XDG_DATA_HOME only.
+#
+#   bash packaging/portable/check-portable.sh path/to/kelmora-<version>-linux-x86_64.tar.gz <version>
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 path/to/kelmora-<version>-linux-x86_64.tar.gz version" >&2
+    exit 2
+fi
+TARBALL=$(realpath -e -- "$1")
+VERSION=$2
+GLIBC_FLOOR=${GLIBC_FLOOR:-$(getconf GNU_LIBC_VERSION | cut -d" " -f2)}
+GLIBCXX_FLOOR=3.4.30
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-portable.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+status=0
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+name=kelmora-$VERSION-linux-x86_64
+tops=$(tar tzf "$TARBALL" | cut -d/ -f1 | sort -u)
+[[ $tops == "$name" ]] || { echo "FAIL: top folders: $tops, not $name" >&2; exit 1; }
+# Unpacked under a name with a blank and a quote, as a user's folder may be.
+dest="$WORK/My \"Games\" \$folder"
+mkdir -p "$dest"
+tar xzf "$TARBALL" -C "$dest"
+folder=$dest/$name
+
+for file in kelmora qt.conf README.txt install-desktop-entry translations/qtbase_zh_CN.qm \
+    plugins/platforms/libqxcb.so plugins/platforms/libqwayland-egl.so \
+    plugins/wayland-shell-integration/libxdg-shell.so plugins/imageformats/libqjpeg.so \
+    lib/libQt6Core.so.6 lib/libQt6Widgets.so.6; do
+    [[ -e $folder/$file ]] || fail "missing: $file"
+done
+[[ -x $folder/kelmora && -x $folder/install-desktop-entry ]] || fail "kelmora or install-desktop-entry is not executable"
+
+runpath() { readelf --dynamic --wide "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'; }
+[[ $(runpath "$folder/kelmora") == "\$ORIGIN/lib" ]] || fail "kelmora's RUNPATH is '$(runpath "$folder/kelmora")'"
+elves=("$folder/kelmora")
+while IFS= read -r -d '' file; do
+    elves+=("$file")
+    case $file in
+        "$folder"/lib/*) want="\$ORIGIN" ;;
+        *) want="\$ORIGIN/../../lib" ;;
+    esac
+    [[ $(runpath "$file") == "$want" ]] || fail "${file#"$folder"/}: RUNPATH '$(runpath "$file")', not '$want'"
+done < <(find "$folder/lib" "$folder/plugins" -name '*.so*' -type f -print0)
+
+newest=()
+for file in "${elves[@]}"; do
+    out=$(env -u LD_LIBRARY_PATH ldd "$file" 2>&1) || fail "ldd ${file#"$folder"/}: $out"
+    grep 'not found' <<<"$out" && fail "${file#"$folder"/} misses libraries"
+    # Libraries from outside the folder must be among the system's.
+    while read -r lib; do
+        [[ $lib == "$folder"/lib/* ]] && fail "${file#"$folder"/} finds a bundled library outside its RUNPATH: $lib"
+    done < <(awk '$2 == "=>" && $3 !~ /^\// {next} $2 == "=>" {print $3}' <<<"$out" | grep -v "^$folder/" || true)
+    mapfile -t -O "${#newest[@]}" newest < <(objdump -T "$file" | grep -oE '\bGLIBC(XX)?_[0-9.]+' || true)
+done
+glibc=$(printf '%s\n' "${newest[@]}" | sed -n 's/^GLIBC_//p' | sort -uV | tail -n1)
+glibcxx=$(printf '%s\n' "${newest[@]}" | sed -n 's/^GLIBCXX_//p' | sort -uV | tail -n1)
+echo "# ${#elves[@]} programs and libraries; newest glibc asked for: $glibc, C++ runtime: $glibcxx"
+[[ $(printf '%s\n' "$glibc" "$GLIBC_FLOOR" | sort -V | tail -n1) == "$GLIBC_FLOOR" ]] ||
+    fail "a piece needs glibc $glibc, newer than $GLIBC_FLOOR"
+[[ $(printf '%s\n' "$glibcxx" "$GLIBCXX_FLOOR" | sort -V | tail -n1) == "$GLIBCXX_FLOOR" ]] ||
+    fail "a piece needs GLIBCXX_$glibcxx, newer than GCC 12's $GLIBCXX_FLOOR"
+
+# The menu entry, written for a private data folder.
+export XDG_DATA_HOME=$WORK/data
+out=$(HOME=$WORK/home "$folder/install-desktop-entry") || fail "install-desktop-entry failed: $out"
+echo "$out"
+entry=$XDG_DATA_HOME/applications/io.github.kelmora.Kelmora.desktop
+grep -qF "$entry" <<<"$out" || fail "install-desktop-entry does not say where it wrote the entry"
+if [[ -f $entry ]]; then
+    desktop-file-validate "$entry" || fail "the written entry does not validate"
+    # What the entry starts, as a desktop unquotes it (the general escapes,
+    # then the Exec quoting): the program in the folder.
+    exec_line=$(sed -n 's/^Exec=//p' "$entry")
+    started=$(python3 - "$exec_line" <<'PYEOF'
+import re, sys
+value = sys.argv[1].replace("\\\\", "\\")  # the entry's own escape
+quoted = re.match(r'"((?:[^"\\]|\\.)*)"', value)  # the Exec quoting
+print(re.sub(r"\\(.)", r"\1", quoted.group(1)) if quoted else value.split(" ")[0])
+PYEOF
+)
+    [[ $started == "$folder/kelmora" ]] || fail "the entry starts '$started', not the folder's program"
+    [[ $(sed -n 's/^TryExec=//p' "$entry") == "$folder/kelmora" ]] || fail "TryExec is not the folder's program"
+else
+    fail "no entry at $entry"
+fi
+for icon in 48x48/apps/io.github.kelmora.Kelmora.png scalable/apps/io.github.kelmora.Kelmora.svg; do
+    [[ -f $XDG_DATA_HOME/icons/hicolor/$icon ]] || fail "no icon $icon"
+done
+[[ ! -e $WORK/home ]] || fail "install-desktop-entry wrote into HOME though XDG_DATA_HOME was set"
+exit $status

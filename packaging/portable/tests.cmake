@@ -1,0 +1,31 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+#
+# The portable folder, built from its own Release build folder and checked on
+# this machine (its run on a system without Qt is scripts/run-chroot-tests.sh's).
+# The folder runs where the glibc is at least the building machine's, and
+# README.txt names the floor: only a machine whose glibc is that old builds the
+# folder as released (a newer one would raise the floor).
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/README.txt floor REGEX "glibc [0-9.]+ or newer" LIMIT_COUNT 1)
+if(NOT floor MATCHES "glibc ([0-9.]+) or newer")
+    message(FATAL_ERROR "packaging/portable/README.txt names no glibc floor")
+endif()
+set(glibc_floor ${CMAKE_MATCH_1})
+execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE glibc OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX REPLACE "^glibc " "" glibc "${glibc}")
+if(KELMORA_SANITIZE)
+    return()
+elseif(NOT glibc VERSION_EQUAL glibc_floor)
+    message(STATUS "Portable folder: not built here; its README names glibc ${glibc_floor}, this machine has ${glibc}")
+    return()
+endif()
+set(portable_dir ${CMAKE_BINARY_DIR}/portable)
+set(portable_tarball ${portable_dir}/kelmora-${PROJECT_VERSION}-linux-x86_64.tar.gz)
+add_test(NAME portable_build
+    COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
+        bash ${CMAKE_CURRENT_LIST_DIR}/build-portable.sh ${portable_dir})
+add_test(NAME portable_contents
+    COMMAND ${CMAKE_COMMAND} -E env GLIBC_FLOOR=${glibc_floor}
+        bash ${CMAKE_CURRENT_LIST_DIR}/check-portable.sh ${portable_tarball} ${PROJECT_VERSION})
+set_tests_properties(portable_build PROPERTIES FIXTURES_SETUP portable TIMEOUT 1800)
+set_tests_properties(portable_contents PROPERTIES FIXTURES_REQUIRED portable TIMEOUT 300)

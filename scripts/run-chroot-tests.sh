@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+# The tests on the newer Debian release, each in a Debian system of its own
+# made by scripts/chroot.sh and kept in the cache folder:
+#
+#   workflow  In a system with the packages `scripts/install-deps --test`
+#             names (installed by that script, run inside): the default
+#             workflow preset on a copy of this tree, with its build suites,
+#             end-to-end runs, the Debian package and the package's checks.
+#             The copy and its build folder stay in that system between runs,
+#             its ccache in the cache folder beside it.
+#   package   The Debian package this machine built (build/package, by the
+#             default workflow), installed with apt into a desktop system
+#             without Qt (scripts/chroot-desktop.sh) on a throw-away layer,
+#             and the end-to-end test run on the installed program.
+#   portable  The portable folder this machine built (build/portable),
+#             unpacked and run in that desktop system (tests/e2e/portable-run.sh).
+#
+#   bash scripts/run-chroot-tests.sh [workflow] [package] [portable]   (default: all three)
+#
+# Needs root, debootstrap, unshare and the network (deb.debian.org).
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+cd "$ROOT"
+
+suite=${KELMORA_CHROOT_SUITE:-trixie}
+cache=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
+version=$(sed -n 's/^project(Kelmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+arch=$(dpkg --print-architecture)
+steps=("$@")
+((${#steps[@]})) || steps=(workflow package portable)
+
+elapsed() {
+    local s=$(($(date +%s) - $1))
+    printf '%dm%02ds' $((s / 60)) $((s % 60))
+}
+
+run_workflow() {
+    local root
+    root=$(bash scripts/chroot.sh make build scripts/install-deps --test | tail -n1)
+    # The tree as git sees it (committed or not, ignored files left out),
+    # over the previous copy; the build folder stays, so ninja rebuilds what
+    # changed.
+    local src=$root/srv/kelmora
+    mkdir -p "$src"
+    find "$src" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
+    git ls-files -z --cached --others --exclude-standard |
+        tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$src"
+    mkdir -p "$cache/ccache-debian-$suite"
+    bash scripts/chroot.sh run "$root" \
+        --bind "$cache/ccache-debian-$suite:/var/cache/ccache" --env CCACHE_DIR=/var/cache/ccache \
+        -- bash -c 'cd /srv/kelmora && cmake --workflow --preset default'
+}
+
+run_package() {
+    local deb=build/package/kelmora_${version}_$arch.deb
+    [[ -f $deb ]] || { echo "no $deb: run the default workflow first" >&2; return 1; }
+    local desktop
+    desktop=$(bash scripts/chroot.sh make desktop scripts/chroot-desktop.sh | tail -n1)
+    mkdir -p "$cache/apt-archives-debian-$suite/partial"
+    # On a throw-away layer, so the desktop system stays without Qt.
+    bash scripts/chroot.sh run "$desktop" --scratch \
+        --bind "$ROOT:/src:ro" --bind "$ROOT/build/package:/mnt/package:ro" \
+        --bind "$cache/apt-archives-debian-$suite:/var/cache/apt/archives" \
+        -- bash -c "set -e
+            apt-get update -qq
+            apt-get install -y --no-install-recommends /mnt/package/${deb##*/}
+            bash /src/tests/e2e/run.sh /usr/bin/kelmora $version"
+}
+
+run_portable() {
+    local tarball=build/portable/kelmora-$version-linux-x86_64.tar.gz
+    [[ -f $tarball ]] || { echo "no $tarball: run the default workflow first" >&2; return 1; }
+    local desktop
+    desktop=$(bash scripts/chroot.sh make desktop scripts/chroot-desktop.sh | tail -n1)
+    echo "# $(du -h "$tarball" | cut -f1) $tarball"
+    bash scripts/chroot.sh run "$desktop" \
+        --bind "$ROOT:/src:ro" --bind "$ROOT/build/portable:/mnt/portable:ro" \
+        -- bash /src/tests/e2e/portable-run.sh "/mnt/portable/${tarball##*/}" "$version"
+}
+
+for step in "${steps[@]}"; do
+    case $step in
+        workflow | package | portable) ;;
+        *) echo "unknown step $step (workflow, package, portable)" >&2; exit 2 ;;
+    esac
+done
+for step in "${steps[@]}"; do
+    echo "=== Debian $suite in a chroot: $step"
+    started=$(date +%s)
+    "run_$step"
+    echo "=== Debian $suite in a chroot: $step took $(elapsed "$started")"
+done

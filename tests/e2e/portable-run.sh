@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+#
+# Runs the portable folder on a system without Qt: checks that no Qt is
+# installed, unpacks the archive into a private folder, lets ldd resolve
+# every piece of it (the program, its libraries, its plugins) against this
+# system, runs the whole end-to-end test (run.sh: the caution box, the open
+# dialog, the window with the sample file, edits saved byte for byte, a
+# second copy refused, nothing written but the opened file) on the unpacked
+# program, and checks that nothing in the folder changed meanwhile.
+#
+#   bash tests/e2e/portable-run.sh path/to/kelmora-<version>-linux-x86_64.tar.gz <version>
+#
+# Made to run in the system scripts/chroot-desktop.sh prepares.
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 path/to/kelmora-<version>-linux-x86_64.tar.gz version" >&2
+    exit 2
+fi
+TARBALL=$(realpath -e -- "$1")
+VERSION=$2
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+qt=$(dpkg-query -W -f='${Package}\n' 2>/dev/null | grep -i qt || true)
+[[ -z $qt ]] || fail "this system has Qt packages: $qt"
+found=$(find /usr /opt /etc \( -name 'libQt6Core.so*' -o -name 'libQt5Core.so*' \) -print 2>/dev/null || true)
+[[ -z $found ]] || fail "this system has a Qt library: $found"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-portable.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+tar xzf "$TARBALL" -C "$WORK"
+folder=$WORK/kelmora-$VERSION-linux-x86_64
+[[ -x $folder/kelmora ]] || fail "no kelmora in the folder"
+
+pieces=0
+while IFS= read -r -d '' file; do
+    out=$(ldd "$file" 2>&1) || fail "ldd ${file#"$folder"/}: $out"
+    if grep 'not found' <<<"$out"; then
+        fail "${file#"$folder"/} misses libraries here"
+    fi
+    pieces=$((pieces + 1))
+done < <(find "$folder" -type f \( -name kelmora -o -name '*.so*' \) -print0)
+echo "ok: ldd resolves all $pieces programs and libraries of the folder"
+
+touch "$WORK/before"
+bash "$HERE/run.sh" "$folder/kelmora" "$VERSION"
+changed=$(find "$folder" -newer "$WORK/before")
+[[ -z $changed ]] || fail "written in the folder while it ran: $changed"
+echo "ok: the portable folder ran here, and nothing in it changed"
