@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
-# Regenerates the generated files in this folder:
+# Regenerates the generated files in this folder; the build runs it as the target make_assets
+# (`cmake --build build --target make_assets`), which gives it the program's texts as lupdate
+# extracts them from ../editor and Qt's Chinese texts, both made by ./CMakeLists.txt:
+#
+#   bash assets/make-assets.sh <program texts .ts> <Qt's Chinese texts .ts>
 #
 #   kelmora.ico, icons/{16,32,48,64,128,256}.png   the application icon, rendered from kelmora.svg
 #   banner.jpg              640x165 header picture of the main window, rendered from banner.svg
@@ -18,7 +22,7 @@
 #   fonts-dejavu-core      DejaVu Sans Bold, the banner's lettering
 #   fonts-noto-cjk         NotoSansCJK-Regular.ttc and its copyright file
 #   python3, python3-fonttools
-#   qt6-l10n-tools         lupdate, lconvert
+#   qt6-l10n-tools         lupdate, lconvert (for the build's texts)
 #   qt6-translations-l10n  qtbase_zh_CN.qm, Qt's own Chinese texts
 #
 # The font's characters come from texts.ts (editor/texts.h, the form's captions, tr() calls), the
@@ -28,12 +32,16 @@
 # The output is deterministic: running the script twice gives byte-identical files.
 set -euo pipefail
 
+if (($# != 2)); then
+    echo "usage: $0 <program texts .ts> <Qt's Chinese texts .ts>  (run by the target make_assets)" >&2
+    exit 2
+fi
+PROGRAM_TS=$(realpath -e -- "$1")
+QT_TS=$(realpath -e -- "$2")
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 EDITOR_DIR=$(cd "$HERE/../editor" && pwd)
 # Debian's interpreter, so python3-fonttools is found even if another python3 comes first on PATH.
 PYTHON=${PYTHON:-/usr/bin/python3}
-QT_BIN=${QT_BIN:-/usr/lib/qt6/bin}
-QT_QM=/usr/share/qt6/translations/qtbase_zh_CN.qm
 CJK_TTC=/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc
 CJK_COPYRIGHT=/usr/share/doc/fonts-noto-cjk/copyright
 FONT_FAMILY="Noto Sans Mono CJK SC"
@@ -45,8 +53,6 @@ need "$(command -v icotool || echo icotool)" icoutils
 need "$(command -v convert || echo convert)" imagemagick
 need "$BANNER_FONT" fonts-dejavu-core
 need "$CJK_TTC" fonts-noto-cjk
-need "$QT_BIN/lupdate" qt6-l10n-tools
-need "$QT_QM" qt6-translations-l10n
 "$PYTHON" -c 'import fontTools' 2>/dev/null || { echo "missing fontTools (apt-get install python3-fonttools)" >&2; exit 1; }
 # rsvg-convert finds the banner's font through fontconfig; another face would change the picture.
 [[ $(fc-match -f '%{file}' 'DejaVu Sans:bold') == "$BANNER_FONT" ]] ||
@@ -98,14 +104,11 @@ convert "$WORK/banner.png" -strip -sampling-factor 4:2:0 -interlace none -qualit
     { echo "banner.jpg: expected a 640x165 JPEG" >&2; exit 1; }
 
 echo "== texts.ts"
-rm -f "$HERE/texts.ts"
-(cd "$HERE/.." && "$QT_BIN/lupdate" -silent -locations none -no-obsolete \
-    -source-language zh_CN -target-language zh_CN editor -ts assets/texts.ts)
+cp "$PROGRAM_TS" "$HERE/texts.ts"
 
 echo "== fonts/KelmoraUI.otf"
 mkdir -p "$HERE/fonts"
-"$QT_BIN/lconvert" -i "$QT_QM" -of ts -o "$WORK/qtbase_zh_CN.ts"
-"$PYTHON" - "$HERE/texts.ts" "$EDITOR_DIR" "$WORK/qtbase_zh_CN.ts" "$HERE/qt-texts.txt" \
+"$PYTHON" - "$HERE/texts.ts" "$EDITOR_DIR" "$QT_TS" "$HERE/qt-texts.txt" \
     "$LOCALE_CHARS$EXTRA_CHARS" "$WORK/chars.txt" <<'PYEOF'
 import pathlib
 import sys
