@@ -191,7 +191,7 @@ std::optional<QString> QtPlatform::chooseFile(const QString& title, const QStrin
                                               const QString& folder)
 {
     // Where the system has a dialog of its own that a program can call, it is
-    // asked for directly: Qt's would keep its history in the user's settings.
+    // asked for directly (why: system/systemdialog_win.cpp).
     if (usesSystemDialog()) {
         const QWidget* parent = parentForModal();
         const qsizetype open = filter.lastIndexOf(u'(');
