@@ -19,6 +19,7 @@ SKIPPED=77
 # script that goes on to report every failure sets FAIL_LATER=true first:
 # fail then sets STATUS=1, the status that script ends with, and returns.
 STATUS=0
+# shellcheck disable=SC2034  # STATUS is for the caller
 fail() {
     echo "FAIL: $*" >&2
     if [[ ${FAIL_LATER:-false} == true ]]; then
@@ -66,12 +67,12 @@ kelmora_titles() {
 # require_tools <program...> — exits with SKIPPED, naming what is missing,
 # when one of the programs cannot be found.
 require_tools() {
-    local tool missing=()
+    local tool absent=()
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || missing+=("$tool")
+        command -v "$tool" >/dev/null || absent+=("$tool")
     done
-    if ((${#missing[@]})); then
-        echo "e2e: skipped, missing: ${missing[*]}" >&2
+    if ((${#absent[@]})); then
+        echo "e2e: skipped, missing: ${absent[*]}" >&2
         exit "$SKIPPED"
     fi
 }
