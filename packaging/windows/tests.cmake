@@ -6,7 +6,7 @@
 # windows_release), the others look into them. The build folder keeps the
 # release afterwards.
 set(windows ${CMAKE_CURRENT_SOURCE_DIR})
-set(release ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME})
+set(release ${CMAKE_BINARY_DIR}/${release_name})
 
 add_test(NAME release_build
     COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
