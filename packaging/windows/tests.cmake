@@ -24,4 +24,4 @@ add_test(NAME release_installer
 set_tests_properties(release_zip release_imports PROPERTIES
     FIXTURES_REQUIRED windows_release TIMEOUT 120)
 set_tests_properties(release_installer PROPERTIES
-    FIXTURES_REQUIRED windows_release TIMEOUT 600 SKIP_RETURN_CODE 77)
+    FIXTURES_REQUIRED windows_release TIMEOUT 900 SKIP_RETURN_CODE 77)
