@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
-# Regenerates the generated files in this folder:
+# Regenerates the generated files in this folder; the build runs it as the target make_assets
+# (`cmake --build build --target make_assets`), which gives it the program's texts as lupdate
+# extracts them from ../editor and Qt's Chinese texts, of this machine's Qt and of the newer Debian
+# release's as well (whose Qt has texts of its own), all made by ./CMakeLists.txt:
+#
+#   bash assets/make-assets.sh <program texts .ts> <Qt's Chinese texts .ts>...
 #
 #   kelmora.ico, icons/{16,32,48,64,128,256}.png   the application icon, rendered from kelmora.svg
 #   banner.jpg              640x165 header picture of the main window, rendered from banner.svg
@@ -18,35 +23,28 @@
 #   fonts-dejavu-core      DejaVu Sans Bold, the banner's lettering
 #   fonts-noto-cjk         NotoSansCJK-Regular.ttc and its copyright file
 #   python3, python3-fonttools
-#   qt6-l10n-tools         lupdate, lconvert
+#   qt6-l10n-tools         lupdate, lconvert (for the build's texts)
 #   qt6-translations-l10n  qtbase_zh_CN.qm, Qt's own Chinese texts
 #
-# and the newer Debian release's qtbase_zh_CN.qm as well, whose Qt has texts of its own: by default
-# the one in the system scripts/run-chroot-tests.sh keeps in the cache folder (made by
-# `bash scripts/chroot.sh make build scripts/install-deps --test`), or the file QT_QM_NEWER names.
-#
 # The font's characters come from texts.ts (editor/texts.h, the form's captions, tr() calls), the
-# form's untranslated captions, Qt's texts listed in qt-texts.txt (of both releases' Qt), QLocale's
-# Chinese dates (LOCALE_CHARS),
-# printable ASCII and EXTRA_CHARS. tests/tst_fontcoverage checks the font against the texts as they
+# form's untranslated captions, Qt's texts listed in qt-texts.txt (of every Qt given), QLocale's
+# Chinese dates (LOCALE_CHARS), printable ASCII and EXTRA_CHARS. tests/tst_fontcoverage checks the font against the texts as they
 # are in the code, so a new text whose characters are missing fails the tests until this is rerun.
 # The output is deterministic: running the script twice gives byte-identical files.
 set -euo pipefail
 
+if (($# < 2)); then
+    echo "usage: $0 <program texts .ts> <Qt's Chinese texts .ts>...  (run by the target make_assets)" >&2
+    exit 2
+fi
+PROGRAM_TS=$(realpath -e -- "$1")
+shift
+QT_TSS=()
+for ts in "$@"; do QT_TSS+=("$(realpath -e -- "$ts")"); done
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 EDITOR_DIR=$(cd "$HERE/../editor" && pwd)
 # Debian's interpreter, so python3-fonttools is found even if another python3 comes first on PATH.
 PYTHON=${PYTHON:-/usr/bin/python3}
-QT_BIN=${QT_BIN:-/usr/lib/qt6/bin}
-QT_QM=/usr/share/qt6/translations/qtbase_zh_CN.qm
-if [[ -z ${QT_QM_NEWER:-} ]]; then
-    cache=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
-    for root in "$cache"/debian-*-build-*; do
-        [[ -f $root/.complete ]] && QT_QM_NEWER=$root$QT_QM
-    done
-fi
-[[ -n ${QT_QM_NEWER:-} ]] || { echo "no newer release's $QT_QM: set QT_QM_NEWER, or run" \
-    "bash scripts/chroot.sh make build scripts/install-deps --test" >&2; exit 1; }
 # Where the font package's files are, when it is unpacked elsewhere (dpkg-deb -x) rather than
 # installed: a system Chinese font would change how the tests' windows look.
 CJK_ROOT=${CJK_ROOT:-}
@@ -61,9 +59,6 @@ need "$(command -v icotool || echo icotool)" icoutils
 need "$(command -v convert || echo convert)" imagemagick
 need "$BANNER_FONT" fonts-dejavu-core
 need "$CJK_TTC" fonts-noto-cjk
-need "$QT_BIN/lupdate" qt6-l10n-tools
-need "$QT_QM" qt6-translations-l10n
-need "$QT_QM_NEWER" "qt6-translations-l10n in the newer release's system"
 "$PYTHON" -c 'import fontTools' 2>/dev/null || { echo "missing fontTools (apt-get install python3-fonttools)" >&2; exit 1; }
 # rsvg-convert finds the banner's font through fontconfig; another face would change the picture.
 [[ $(fc-match -f '%{file}' 'DejaVu Sans:bold') == "$BANNER_FONT" ]] ||
@@ -117,16 +112,12 @@ convert "$WORK/banner.png" -strip -sampling-factor 4:2:0 -interlace none -qualit
     { echo "banner.jpg: expected a 640x165 JPEG" >&2; exit 1; }
 
 echo "== texts.ts"
-rm -f "$HERE/texts.ts"
-(cd "$HERE/.." && "$QT_BIN/lupdate" -silent -locations none -no-obsolete \
-    -source-language zh_CN -target-language zh_CN editor -ts assets/texts.ts)
+cp "$PROGRAM_TS" "$HERE/texts.ts"
 
 echo "== fonts/KelmoraUI.otf"
 mkdir -p "$HERE/fonts"
-"$QT_BIN/lconvert" -i "$QT_QM" -of ts -o "$WORK/qtbase_zh_CN.ts"
-"$QT_BIN/lconvert" -i "$QT_QM_NEWER" -of ts -o "$WORK/qtbase_zh_CN-newer.ts"
 "$PYTHON" - "$HERE/texts.ts" "$EDITOR_DIR" "$HERE/qt-texts.txt" "$LOCALE_CHARS$EXTRA_CHARS" \
-    "$WORK/chars.txt" "$WORK/qtbase_zh_CN.ts" "$WORK/qtbase_zh_CN-newer.ts" <<'PYEOF'
+    "$WORK/chars.txt" "${QT_TSS[@]}" <<'PYEOF'
 import pathlib
 import sys
 import xml.etree.ElementTree as ET

@@ -13,8 +13,9 @@
 #     program that shows one message box;
 #   - open: Return in the open dialog -> main window mapped, against read() of
 #     the whole file; save: 保存 pressed -> the file closed after writing
-#     (inotify IN_CLOSE_WRITE), against pwrite() [+ fsync()] + close() (the
-#     program does not call fsync(), so both are shown);
+#     (inotify IN_CLOSE_WRITE), against pwrite() + fsync() + close(), as the
+#     program writes and flushes the file to disk before closing it (the
+#     figure without fsync() is shown too, as the cost of that flush);
 #   - peak and idle memory against the file size and the bare program;
 #   - voluntary context switches while idle;
 #   - the open dialog with 20 and with 2,000 Proton prefixes in its side bar:

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
 # Builds Kelmora for 64-bit Windows against the static Qt that
-# scripts/build-windows-qt makes, whose prefix is given in the environment as
-# KELMORA_QT_WINDOWS (scripts/build-windows sets it). The machine's own Qt of
+# scripts/build-windows-qt.sh makes, whose prefix is given in the environment as
+# KELMORA_QT_WINDOWS (scripts/build-windows.sh sets it). The machine's own Qt of
 # the same version supplies the host tools (moc, uic, rcc, lupdate). Tests run
 # under wine64.
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake)
@@ -15,7 +15,7 @@ if(DEFINED ENV{KELMORA_QT_WINDOWS})
 endif()
 if(NOT KELMORA_QT_WINDOWS OR NOT EXISTS "${KELMORA_QT_WINDOWS}/lib/cmake/Qt6")
     message(FATAL_ERROR "KELMORA_QT_WINDOWS must name the static Qt for Windows "
-                        "(run scripts/build-windows, which makes it and sets it)")
+                        "(run scripts/build-windows.sh, which makes it and sets it)")
 endif()
 set(KELMORA_QT_WINDOWS "${KELMORA_QT_WINDOWS}" CACHE PATH "The static Qt for Windows")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KELMORA_QT_WINDOWS)

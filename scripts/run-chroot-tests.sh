@@ -4,7 +4,7 @@
 # The tests on the newer Debian release, each in a Debian system of its own
 # made by scripts/chroot.sh and kept in the cache folder:
 #
-#   workflow  In a system with the packages `scripts/install-deps --test`
+#   workflow  In a system with the packages `scripts/install-deps.sh --test`
 #             names (installed by that script, run inside): the default
 #             workflow preset on a copy of this tree, with its build suites,
 #             end-to-end runs, the Debian package and the package's checks.
@@ -38,7 +38,7 @@ elapsed() {
 
 run_workflow() {
     local root
-    root=$(bash scripts/chroot.sh make build scripts/install-deps --test | tail -n1)
+    root=$(bash scripts/chroot.sh make build scripts/install-deps.sh --test | tail -n1)
     # The tree as git sees it (committed or not, ignored files left out),
     # over the previous copy; the build folder stays, so ninja rebuilds what
     # changed.

@@ -14,6 +14,6 @@ void ignoreWriteLimitSignal();
 
 // The program keeps no settings: Qt's file dialog stores its history and last
 // folder through QSettings when it closes, and this sends the user settings of
-// the process to a place where nothing can ever be written (on Windows, those
-// of the default format: see process_win.cpp).
+// the process to a place where nothing can ever be written (on Windows, see
+// systemdialog_win.cpp).
 void keepNoToolkitSettings();

@@ -12,11 +12,10 @@ bool desktopSessionNamed()
 
 void ignoreWriteLimitSignal() {}
 
-// The registry (the native format) cannot be sent elsewhere: every QSettings
-// made with the default format becomes an INI file instead, and INI files of
-// the user go below the NUL device, where nothing can be made. Qt's file
-// dialog asks for the registry by name, so on Windows the program does not use
-// it: it asks for the system's dialog directly (systemdialog.h).
+// Every QSettings made with the default format becomes an INI file below the
+// NUL device, where nothing can be made; the registry, which Qt's own dialog
+// would ask for by name, is kept clean by not using that dialog
+// (systemdialog_win.cpp).
 void keepNoToolkitSettings()
 {
     QSettings::setDefaultFormat(QSettings::IniFormat);

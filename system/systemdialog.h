@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 // The system's own file-open dialog, asked for directly where the system has
-// one for programs to call (Windows). Qt's dialog keeps its history in the
-// user's settings when it closes, which on Windows means the registry; asked
-// for here, the system's dialog runs without leaving anything of the
-// program's behind, and without adding the file to the recent documents.
+// one for programs to call (Windows), so that the program leaves nothing in
+// the registry (why: systemdialog_win.cpp).
 #pragma once
 
 #include <QString>

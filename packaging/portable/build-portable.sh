@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: The Kelmora developers
 #
 # Builds the portable folder for Linux from a Release configuration without
-# tests in its own build folder, as packaging/build-package.sh builds the
+# tests in its own build folder, as packaging/debian/build-package.sh builds the
 # Debian package.
 #
 #   bash packaging/portable/build-portable.sh [build folder]   (default build-portable)

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
 #
-# Run by `cmake --install` of the portable folder (see portable.cmake), after
+# Run by `cmake --install` of the portable folder (see CMakeLists.txt), after
 # the program and the plugins are installed: copies every library they need
 # that is not one of the system's (KELMORA_SYSTEM_LIBRARIES) into lib/, under
 # the name the dynamic linker looks for, and gives each piece a RUNPATH that

@@ -27,11 +27,9 @@ GLIBC_FLOOR=${GLIBC_FLOOR:-$(getconf GNU_LIBC_VERSION | cut -d" " -f2)}
 GLIBCXX_FLOOR=3.4.30
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-portable.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-status=0
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+FAIL_LATER=true
 
 name=kelmora-$VERSION-linux-x86_64
 tops=$(tar tzf "$TARBALL" | cut -d/ -f1 | sort -u)
@@ -107,4 +105,4 @@ for icon in 48x48/apps/io.github.kelmora.Kelmora.png scalable/apps/io.github.kel
     [[ -f $XDG_DATA_HOME/icons/hicolor/$icon ]] || fail "no icon $icon"
 done
 [[ ! -e $WORK/home ]] || fail "install-desktop-entry wrote into HOME though XDG_DATA_HOME was set"
-exit $status
+exit $STATUS

@@ -1,15 +1,51 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
 # shellcheck shell=bash
-# Helpers for driving the real Kelmora binary on a private X server with
-# xdotool. Sourced by tests/e2e/run.sh and scripts/screenshot.
+# The shell library of the scripts that drive the real program or check a
+# release: reporting a failure, the version, the Wine environment, and driving
+# the program on a private X server with xdotool. Sourced by every test and
+# script that needs it (`grep -rl e2e/lib.sh` lists them).
 #
 # The caller sets WORK to a private temporary directory before calling
 # start_x. Every process started here is recorded in the file PIDFILE
 # (default $WORK/pids) and ended by stop_started.
 
+KELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
 # Exit status that tells CTest the test was skipped.
 SKIPPED=77
+
+# fail <message> — says what failed and ends the script with status 1. A
+# script that goes on to report every failure sets FAIL_LATER=true first:
+# fail then sets STATUS=1, the status that script ends with, and returns.
+STATUS=0
+# shellcheck disable=SC2034  # STATUS is for the caller
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ ${FAIL_LATER:-false} == true ]]; then
+        STATUS=1
+        return 0
+    fi
+    exit 1
+}
+
+# project_version — the version written in project(), for the scripts run by
+# hand; CTest gives the tests the version on their command lines.
+project_version() {
+    sed -nE 's/^ *VERSION ([0-9.]+)$/\1/p' "$KELMORA_ROOT/CMakeLists.txt" | head -n1
+}
+
+# wine_env <prefix> — the environment of every Wine run here: the prefix, and
+# tests/wine/wine.env (which the Windows build's tests get as well).
+wine_env() {
+    export WINEPREFIX=$1
+    local line
+    while IFS= read -r line; do
+        if [[ $line == [A-Z]*=* ]]; then
+            export "${line?}"
+        fi
+    done <"$KELMORA_ROOT/tests/wine/wine.env"
+}
 
 # kelmora_titles <version> — the titles of the program's windows, as
 # anchored patterns for wait_window (*_TITLE), and the main window's and the
@@ -31,12 +67,12 @@ kelmora_titles() {
 # require_tools <program...> — exits with SKIPPED, naming what is missing,
 # when one of the programs cannot be found.
 require_tools() {
-    local tool missing=()
+    local tool absent=()
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || missing+=("$tool")
+        command -v "$tool" >/dev/null || absent+=("$tool")
     done
-    if ((${#missing[@]})); then
-        echo "e2e: skipped, missing: ${missing[*]}" >&2
+    if ((${#absent[@]})); then
+        echo "e2e: skipped, missing: ${absent[*]}" >&2
         exit "$SKIPPED"
     fi
 }

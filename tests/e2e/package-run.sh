@@ -9,17 +9,18 @@
 # with the caption of this version and the X11 class the desktop file names,
 # and closing it must end the program with status 0.
 #
-#   bash tests/e2e/package-run.sh path/to/kelmora_<version>_<arch>.deb <version>
+#   bash tests/e2e/package-run.sh path/to/kelmora_<version>_<arch>.deb <version> <app id>
 #
 # Needs dpkg-deb, Xvfb, xdotool, xprop (x11-utils), python3 and procps.
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 path/to/kelmora.deb version" >&2
+if (($# != 3)); then
+    echo "usage: $0 path/to/kelmora.deb version app-id" >&2
     exit 2
 fi
 DEB=$(realpath -e -- "$1")
 VERSION=$2
+APP_ID=$3
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 # shellcheck source-path=SCRIPTDIR
@@ -32,14 +33,9 @@ chmod 700 "$WORK"
 trap 'stop_started; rm -rf "$WORK"' EXIT
 trap 'exit 130' INT TERM
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 dpkg-deb -x "$DEB" "$WORK/root"
 program=$WORK/root/usr/bin/kelmora
-desktop=$WORK/root/usr/share/applications/io.github.kelmora.Kelmora.desktop
+desktop=$WORK/root/usr/share/applications/$APP_ID.desktop
 [[ -x $program ]] || fail "the package holds no usr/bin/kelmora"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [[ -n $wm_class ]] || fail "the desktop file names no StartupWMClass"

@@ -122,11 +122,6 @@ await_exit() {
     wait "$1" || RC=$?
 }
 
-fail() {
-    echo "# $*" >&2
-    exit 1
-}
-
 # --- scenarios: each runs in its own subshell and directory ------------------
 
 scenario_edit_and_save() {

@@ -26,7 +26,6 @@ source "$HERE/lib.sh"
 kelmora_titles "$VERSION"
 require_tools wine wineserver Xvfb xdotool python3
 : "${WINEPREFIX:?the Wine prefix is made by the wine_prefix test}"
-export WINEDEBUG=${WINEDEBUG:--all}
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-wine.XXXXXX")
 cleanup() {
@@ -36,10 +35,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-fail() {
-    echo "# $*" >&2
-    exit 1
-}
 
 start_x
 

@@ -6,31 +6,33 @@
 # (its caution box shows on a private Xvfb server), and a silent uninstall
 # leaves neither behind.
 #
-#   bash tests/wine/installer-check.sh path/to/kelmora-<version>-windows-x64.exe <version>
+#   bash packaging/windows/check-installer.sh path/to/kelmora-<version>-windows-x64.exe <version>
+#
+# Needs wine, Xvfb and xdotool; exits with 77 (skipped) when one is missing.
 set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 path/to/kelmora-installer.exe version" >&2
+    exit 2
+fi
 INSTALLER=$(realpath -e -- "$1")
 VERSION=$2
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR
-source "$HERE/../e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR/../../tests/e2e
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
 kelmora_titles "$VERSION"
 require_tools wine wineserver Xvfb xdotool
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-installer.XXXXXX")
-export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+wine_env "$WORK/prefix"
 cleanup() {
     stop_started "$WORK/pids"
     wineserver -k 2>/dev/null || true
     rm -rf "$WORK"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 start_x
-bash "$HERE/make-prefix.sh" wine >/dev/null 2>&1
+bash "$KELMORA_ROOT/tests/wine/make-prefix.sh" wine >/dev/null 2>&1
 
 wine "$INSTALLER" /S
 wineserver -w

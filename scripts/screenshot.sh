@@ -5,8 +5,8 @@
 # server, goes through its start-up (caution, open dialog) with a sample
 # settings file, and captures the main window.
 #
-#   scripts/screenshot [output.png]        (default docs/screenshot.png)
-#   scripts/screenshot --dialog [output.png]
+#   bash scripts/screenshot.sh [output.png]   (default docs/screenshot.png)
+#   bash scripts/screenshot.sh --dialog [output.png]
 #                                          the open dialog instead, on a home with
 #                                          a Wine prefix and Steam games in two
 #                                          libraries
@@ -54,7 +54,7 @@ sample=$HOME/Documents/Games/Settings/settings.cfg
 mkdir -p "$(dirname "$sample")"
 cp "$ROOT/examples/sample.cfg" "$sample"
 # The caption carries the version written in project().
-kelmora_titles "$(sed -nE 's/^project\(Kelmora VERSION ([0-9.]+).*/\1/p' "$ROOT/CMakeLists.txt")"
+kelmora_titles "$(project_version)"
 
 if $dialog; then
     # Where players' files usually are: a Wine prefix, and Steam games run

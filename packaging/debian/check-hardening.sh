@@ -18,7 +18,7 @@
 #   "no" there counts only on arm64, where the compiler has it;
 # - the program carries no RUNPATH or RPATH and no .comment section.
 #
-#   bash packaging/check-hardening.sh path/to/kelmora_<version>_<arch>.deb
+#   bash packaging/debian/check-hardening.sh path/to/kelmora_<version>_<arch>.deb
 set -euo pipefail
 
 if (($# != 1)); then
@@ -28,11 +28,9 @@ fi
 DEB=$(realpath -e -- "$1")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-hardening.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-status=0
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
+# shellcheck source-path=SCRIPTDIR/../../tests/e2e
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+FAIL_LATER=true
 
 dpkg-deb -x "$DEB" "$WORK"
 program=$WORK/usr/bin/kelmora
@@ -72,4 +70,4 @@ fi
 if readelf --section-headers --wide "$program" | grep -F ' .comment '; then
     fail "the program keeps its .comment section"
 fi
-exit $status
+exit $STATUS

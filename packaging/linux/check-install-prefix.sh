@@ -7,26 +7,25 @@
 # installed program: Exec and TryExec name it by its full path, it is there
 # and executable, and desktop-file-validate accepts the entry.
 #
-#   bash packaging/check-install-prefix.sh <build folder>
+#   bash packaging/linux/check-install-prefix.sh <build folder> <app id>
 set -euo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 <build folder>" >&2
+if (($# != 2)); then
+    echo "usage: $0 <build folder> <app id>" >&2
     exit 2
 fi
 BUILD=$(realpath -e -- "$1")
+APP_ID=$2
 CMAKE=${CMAKE:-cmake}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-prefix.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 prefix=$WORK/home/.local
-status=0
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
+# shellcheck source-path=SCRIPTDIR/../../tests/e2e
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+FAIL_LATER=true
 
 "$CMAKE" --install "$BUILD" --prefix "$prefix" --strip >/dev/null
-desktop=$prefix/share/applications/io.github.kelmora.Kelmora.desktop
+desktop=$prefix/share/applications/$APP_ID.desktop
 [[ -f $desktop ]] || { echo "FAIL: nothing installed at $desktop" >&2; exit 1; }
 program=$prefix/bin/kelmora
 [[ -x $program ]] || fail "no program at $program"
@@ -37,4 +36,4 @@ for key in Exec TryExec; do
 done
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects the installed entry"
 [[ -z $out ]] || fail "desktop-file-validate: $out"
-exit $status
+exit $STATUS

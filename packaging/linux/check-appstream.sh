@@ -6,7 +6,7 @@
 # on any remark but the named ones: the validator's verdict alone passes
 # files with remarks of the lower levels.
 #
-#   bash packaging/check-appstream.sh <metainfo file> ["tag [detail]" ...]
+#   bash packaging/linux/check-appstream.sh <metainfo file> ["tag [detail]" ...]
 set -euo pipefail
 
 if (($# < 1)); then

@@ -10,7 +10,7 @@
 # whose files are all dated now, into <second folder>/build. On a difference,
 # says which members of the package differ.
 #
-#   bash packaging/check-reproducible.sh path/to/kelmora_<version>_<arch>.deb <second folder>
+#   bash packaging/debian/check-reproducible.sh path/to/kelmora_<version>_<arch>.deb <second folder>
 set -euo pipefail
 
 if (($# != 2)); then
@@ -20,15 +20,13 @@ fi
 FIRST=$(realpath -e -- "$1")
 [[ -n $2 ]] || { echo "$0: the second folder is empty" >&2; exit 2; }
 AGAIN=$(realpath -m -- "$2")
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-
-SOURCE=$(cd "$HERE/.." && pwd)
+SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 rm -rf "$AGAIN/source"
 mkdir -p "$AGAIN/source"
 tar -C "$SOURCE" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
     tar -C "$AGAIN/source" --touch -xf -
-bash "$AGAIN/source/packaging/build-package.sh" "$AGAIN/build" >/dev/null
+bash "$AGAIN/source/packaging/debian/build-package.sh" "$AGAIN/build" >/dev/null
 SECOND=$(realpath -e -- "$AGAIN/build/$(basename "$FIRST")")
 if cmp "$FIRST" "$SECOND"; then
     echo "ok: $(basename "$FIRST") is the same, byte for byte, built again from a fresh copy"

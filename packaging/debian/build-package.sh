@@ -6,12 +6,12 @@
 # own build folder, so that the package holds an optimised, stripped program
 # whatever the calling build is.
 #
-#   bash packaging/build-package.sh [build folder]     (default build-package)
+#   bash packaging/debian/build-package.sh [build folder]     (default build-package)
 #
 # Writes kelmora_<version>_<arch>.deb into the build folder.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=${1:-$ROOT/build-package}
 CMAKE=${CMAKE:-cmake}
 

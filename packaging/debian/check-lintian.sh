@@ -8,7 +8,7 @@
 # the same tag still fails); a release of lintian that does not report it is
 # fine.
 #
-#   bash packaging/check-lintian.sh path/to/kelmora.deb [--suppress tag]... ["tag words"]...
+#   bash packaging/debian/check-lintian.sh path/to/kelmora.deb [--suppress tag]... ["tag words"]...
 set -euo pipefail
 
 if (($# < 1)); then

@@ -14,27 +14,28 @@
 # - the unpacked tree passes `appstreamcli validate-tree` (metainfo, desktop
 #   file and icons together).
 #
-#   bash packaging/check-package.sh <build folder> <version>
+#   bash packaging/debian/check-package.sh <build folder> <package> <version> <app id> <epoch>
+#
+# <epoch> is the date of the newest changelog entry as CMake read it, in
+# seconds since 1970.
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 <build folder> <version>" >&2
+if (($# != 5)); then
+    echo "usage: $0 <build folder> <package> <version> <app id> <epoch>" >&2
     exit 2
 fi
 BUILD=$(realpath -e -- "$1")
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-VERSION=$2
+DEB=$(realpath -e -- "$2")
+VERSION=$3
+APP_ID=$4
+EPOCH=$5
 CMAKE=${CMAKE:-cmake}
-DEB=$BUILD/kelmora_${VERSION}_$(dpkg --print-architecture).deb
-[[ -f $DEB ]] || { echo "FAIL: no package $DEB" >&2; exit 1; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-deb.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-status=0
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
+# shellcheck source-path=SCRIPTDIR/../../tests/e2e
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+FAIL_LATER=true
 
 dpkg-deb -x "$DEB" "$WORK/package"
 # Into the package's own prefix, so that paths written at install time (the
@@ -47,13 +48,13 @@ echo "# files in $(basename "$DEB"):"
 
 # Every file is dated by the newest changelog entry (or by SOURCE_DATE_EPOCH
 # when that was set for the build).
-stamp=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$HERE/changelog" -STimestamp)}
+stamp=${SOURCE_DATE_EPOCH:-$EPOCH}
 others=$(cd "$WORK/package" && find . -mindepth 1 -printf '%T@ %P\n' | awk -v t="$stamp" '$1 + 0 != t')
 [[ -z $others ]] || fail "files not dated $(date -u -d "@$stamp") (SOURCE_DATE_EPOCH $stamp):
 $others"
 
 # The menu entry starts the packaged program.
-desktop=$WORK/package/usr/share/applications/io.github.kelmora.Kelmora.desktop
+desktop=$WORK/package/usr/share/applications/$APP_ID.desktop
 for key in Exec TryExec; do
     value=$(sed -n "s/^$key=//p" "$desktop")
     [[ $value == /usr/bin/kelmora ]] || fail "the desktop entry's $key is $value, not /usr/bin/kelmora"
@@ -71,4 +72,4 @@ for needed in qt6-translations-l10n libqt6widgets6 libqt6gui6 libc6; do
 done
 
 appstreamcli validate-tree --no-net "$WORK/package" || fail "appstreamcli validate-tree"
-exit $status
+exit $STATUS

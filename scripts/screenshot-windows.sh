@@ -5,17 +5,17 @@
 # Wine on a private Xvfb server (no window manager, so no title bar), through
 # its start-up with the sample settings file, capturing the main window.
 #
-#   scripts/screenshot-windows [output.png]   (default docs/windows.png)
+#   bash scripts/screenshot-windows.sh [output.png]   (default docs/windows.png)
 #
 # The program is $KELMORA_EXE, by default build-windows/kelmora.exe (made by
-# scripts/build-windows); nothing is built. Needs wine, Xvfb, xdotool and
+# scripts/build-windows.sh); nothing is built. Needs wine, Xvfb, xdotool and
 # ImageMagick.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source-path=SCRIPTDIR/../tests/e2e
 source "$ROOT/tests/e2e/lib.sh"
-kelmora_titles "$(sed -nE 's/^project\(Kelmora VERSION ([0-9.]+).*/\1/p' "$ROOT/CMakeLists.txt")"
+kelmora_titles "$(project_version)"
 output=${1:-docs/windows.png}
 exe=$(realpath -e -- "${KELMORA_EXE:-build-windows/kelmora.exe}")
 mkdir -p "$(dirname "$output")"
@@ -23,7 +23,7 @@ output=$(realpath -- "$output")
 
 export LC_ALL=C.UTF-8
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-shot-win.XXXXXX")
-export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+wine_env "$WORK/prefix"
 trap 'stop_started; wineserver -k 2>/dev/null || true; rm -rf "$WORK"' EXIT
 start_x
 bash "$ROOT/tests/wine/make-prefix.sh" wine >/dev/null 2>&1

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+#
+# The kelmora.exe of the Windows zip needs no DLL beside it: every DLL it
+# imports is one that Windows itself brings.
+#
+#   bash packaging/windows/check-imports.sh <mingw objdump> path/to/kelmora-<version>-windows-x64.zip
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 <objdump> path/to/kelmora.zip" >&2
+    exit 2
+fi
+OBJDUMP=$1
+ZIP=$(realpath -e -- "$2")
+# shellcheck source-path=SCRIPTDIR/../../tests/e2e
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-imports.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+
+unzip -q "$ZIP" kelmora.exe -d "$WORK"
+dlls=$("$OBJDUMP" -p "$WORK/kelmora.exe" | sed -n 's/^\s*DLL Name: //p')
+echo "# kelmora.exe imports: $(tr '\n' ' ' <<<"$dlls")"
+((${#dlls} > 0)) || fail "objdump finds no imported DLL at all"
+others=$(grep -Eiv '^(api-ms-win-[a-z0-9-]+|advapi32|authz|comdlg32|d3d11|d3d9|dwmapi|dxgi|gdi32|imm32|kernel32|msvcrt|netapi32|ole32|oleaut32|shcore|shell32|shlwapi|user32|userenv|uxtheme|version|winmm|ws2_32|wtsapi32)\.dll$' <<<"$dlls" || true)
+[[ -z $others ]] || fail "kelmora.exe needs DLLs that Windows does not bring: $others"
+echo "ok: kelmora.exe imports only DLLs of Windows"

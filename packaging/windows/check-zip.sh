@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+#
+# The Windows zip holds kelmora.exe and its papers (LICENSE.txt, OFL.txt,
+# README.txt) at its top, and nothing else.
+#
+#   bash packaging/windows/check-zip.sh path/to/kelmora-<version>-windows-x64.zip
+set -euo pipefail
+
+if (($# != 1)); then
+    echo "usage: $0 path/to/kelmora.zip" >&2
+    exit 2
+fi
+ZIP=$(realpath -e -- "$1")
+# shellcheck source-path=SCRIPTDIR/../../tests/e2e
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+
+unzip -l "$ZIP"
+listed=$(unzip -Z1 "$ZIP" | sort | tr '\n' ' ')
+[[ $listed == "LICENSE.txt OFL.txt README.txt kelmora.exe " ]] || fail "the zip holds: $listed"
+echo "ok: the zip holds kelmora.exe and its papers"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+# Builds and runs every test, one workflow of CMakePresets.json after the
+# other: the normal build (with the Debian package and its checks); the
+# std-only core with clang and libc++; the same suites as the normal build
+# under AddressSanitizer and UndefinedBehaviorSanitizer with a bounded
+# libFuzzer run; the newer Debian release in chroots
+# (scripts/run-chroot-tests.sh: the default workflow there, the Debian package
+# built here installed and run there, the portable folder run where no Qt is
+# installed); then kelmora.exe with its suites and its release under Wine
+# (scripts/build-windows.sh), which also compiles the core for Windows and
+# runs its checks there (so the mingw-core preset, which only compiles them,
+# is not run here).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+for preset in default libcxx sanitize; do
+    echo "=== workflow $preset"
+    cmake --workflow --preset "$preset"
+done
+
+echo "=== The newer Debian release, in chroots"
+bash scripts/run-chroot-tests.sh
+
+echo "=== Windows: kelmora.exe, its suites under Wine, the release"
+bash scripts/build-windows.sh
