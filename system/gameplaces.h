@@ -4,24 +4,20 @@
 // run under Proton, and the drive_c of every Windows compatibility prefix found
 // on this machine (Wine, Proton in each Steam library, Heroic, Lutris,
 // Bottles). Found afresh on each search, only by reading; nothing is written
-// or remembered.
+// or remembered. Where to look is this system's table (placetable.h); the
+// launchers' files are read by launcherfiles.h, the labels made by
+// placelabels.h.
 #pragma once
+
+#include "launcherfiles.h"
+#include "placelabels.h"
 
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
-#include <QStringList>
 
 #include <chrono>
 #include <memory>
-#include <optional>
-
-struct Place {
-    QString label; // short, tells the places apart: "Proton: Some Game"
-    QString path;  // canonical path of an existing folder
-
-    friend bool operator==(const Place&, const Place&) = default;
-};
 
 // The game folders of Steam games with a Proton prefix, by name; then the
 // Wine, Proton, Heroic, Lutris and Bottles prefixes under home, each group in
@@ -52,25 +48,3 @@ private:
     std::shared_ptr<Shared> shared_;
     std::chrono::steady_clock::time_point deadline_;
 };
-
-// The library folders named in the text of a Steam libraryfolders.vdf, in file
-// order: the "path" of each library block, or the numbered entries of the old
-// flat layout. Reads as far as the text makes sense, so a truncated or broken
-// file gives the libraries before the damage. Text holding a NUL byte is not
-// taken for a library list at all. Relative and empty paths are dropped.
-QStringList steamLibraryFolders(const QByteArray& vdf);
-
-// What a Steam appmanifest_<id>.acf says of its game; the same KeyValues text
-// as the library list, read as tolerantly. Nothing without an "appid".
-struct SteamApp {
-    QString id;
-    QString name;       // may be empty
-    QString installDir; // the game's folder under steamapps/common; may be empty
-};
-std::optional<SteamApp> steamAppManifest(const QByteArray& acf);
-
-// A name as the side bar shows it: format characters (direction marks and
-// overrides, zero-width characters) dropped, control characters shown as
-// U+FFFD, blanks collapsed; a name with nothing visible left is shown by its
-// code points ("[U+200B]").
-QString visibleName(const QString& name);
