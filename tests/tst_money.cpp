@@ -4,6 +4,7 @@
 // saving with the bytes checked on disk, the saved notice and the warnings.
 #include "appearance.h"
 #include "money.h"
+#include "samplefile.h"
 #include "scriptedplatform.h"
 #include "settingsfile.h"
 #include "switchbox.h"
@@ -34,25 +35,11 @@ using kelmora::settings::SwitchState;
 namespace
 {
 
-// A settings file whose every byte differs from its neighbours, with the
-// display options off so that opening it shows no warning.
+// A settings file with the display options off, so that opening it shows no
+// warning.
 QByteArray settingsFile(int length = 64)
 {
-    QByteArray b(length, '\0');
-    for (int i = 0; i < length; ++i) {
-        b[i] = static_cast<char>(i * 37 + 11);
-    }
-    auto set = [&](int offset, int value) {
-        if (offset < length) {
-            b[offset] = static_cast<char>(value);
-        }
-    };
-    set(16, 0x80), set(17, 0x07), set(20, 0x38), set(21, 0x04);
-    set(4, 3), set(8, 5), set(12, 10);
-    set(24, 1), set(25, 0), set(26, 0), set(27, 0);
-    set(32, 200), set(36, 100), set(40, 50);
-    set(44, 1), set(48, 0), set(52, 1);
-    return b;
+    return sampleFile<QByteArray>({.length = static_cast<std::size_t>(length)});
 }
 
 QByteArray bytesOf(const Money& w)
