@@ -18,7 +18,7 @@ struct SampleFile {
     std::uint8_t screenShake = 0;
     std::uint8_t hardwareCursor = 0; // off, so that opening shows no warning
     std::uint8_t vBlank = 0;
-    std::optional<std::uint8_t> unknownValue; // the filler's byte when not given
+    std::optional<std::uint8_t> unknownValue = std::nullopt; // the filler's byte when not given
     std::uint8_t fxVolume = 50;
 };
 
