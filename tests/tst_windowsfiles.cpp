@@ -3,8 +3,8 @@
 // The settings file and the single-copy guard on Windows, where tst_settingsfile
 // and tst_singleinstance (which make pipes, sockets and devices the Unix way)
 // do not run: the kinds of file a read refuses, the save in place through a
-// hard link, and the lock against a second holder in this process and in
-// another one.
+// hard link, paths longer than 260 characters, and the lock against a second holder in this process
+// and in another one.
 #include "settingsfile.h"
 #include "singleinstance.h"
 #include "wholefile.h"
@@ -128,6 +128,42 @@ private slots:
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.cfg")));
         QVERIFY(!writeSettingsFile(at("folder.cfg"), byteSpan(bytes)));
         QVERIFY(QFileInfo(at("folder.cfg")).isDir());
+    }
+
+    // Past 260 characters (MAX_PATH) a file is read and saved, and a missing
+    // one made, whether or not long paths are enabled for the machine; with
+    // either separator and with ".." on the way.
+    void longPathsReadAndSave_data()
+    {
+        QTest::addColumn<QString>("through"); // between the folders and the file's name
+        QTest::newRow("plain") << QStringLiteral("/");
+        QTest::newRow("with ..") << QStringLiteral("/绕路/../");
+    }
+    void longPathsReadAndSave()
+    {
+        QFETCH(QString, through);
+        QString folder = dir_.path();
+        for (int i = 0; folder.size() < 300; ++i) {
+            folder += QStringLiteral("/游戏 设置 目录 %1").arg(i);
+        }
+        QVERIFY(QDir().mkpath(folder));
+        const QString written = folder + through;
+        const QString file = folder + QStringLiteral("/game.cfg");
+        QVERIFY(writeAll(file, pattern(64, 11)));
+        for (const QString& asked :
+             {written + QStringLiteral("game.cfg"),
+              QDir::toNativeSeparators(written + QStringLiteral("game.cfg"))}) {
+            QCOMPARE(outcome(readSettingsFile(asked, 50, availableMemory())),
+                     QByteArray("bytes 64"));
+            const QByteArray edited = QByteArray(53, '\x5a');
+            QVERIFY(writeSettingsFile(asked, byteSpan(edited)));
+            QCOMPARE(readAll(file), edited + pattern(64, 11).mid(53));
+            QVERIFY(writeAll(file, pattern(64, 11)));
+        }
+        const QByteArray bytes = pattern(53, 7);
+        QFile::remove(folder + QStringLiteral("/new.cfg"));
+        QVERIFY(writeSettingsFile(written + QStringLiteral("new.cfg"), byteSpan(bytes)));
+        QCOMPARE(readAll(folder + QStringLiteral("/new.cfg")), bytes);
     }
 
     // One holder at a time, in this process and across processes; a holder
