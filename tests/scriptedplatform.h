@@ -6,6 +6,7 @@
 
 #include "platform.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -23,6 +24,10 @@ struct ScriptedPlatform : Platform {
     bool otherCopy = false;
     QString exeDir = QStringLiteral("/opt/kelmora/bin");
     QList<std::optional<QString>> choices; // one per dialog, in order; nullopt cancels
+    // The copy Windows keeps of a chosen path for old programs, by path; or,
+    // with systemCopies, the system's own answer, as the program gets it.
+    QHash<QString, QString> copies;
+    bool systemCopies = false;
 
     // Record
     QList<Message> messages;
@@ -41,6 +46,10 @@ struct ScriptedPlatform : Platform {
     }
     bool anotherCopyRunning() override { return otherCopy; }
     QString executableDirectory() const override { return exeDir; }
+    QString fileToEdit(const QString& path) const override
+    {
+        return systemCopies ? Platform::fileToEdit(path) : copies.value(path, path);
+    }
     std::optional<QString> chooseFile(const QString& title, const QString& filter,
                                       const QString& folder) override
     {

@@ -274,6 +274,47 @@ private slots:
 #endif
     }
 
+    // Past 260 characters (MAX_PATH, where Windows stops a path unless it is
+    // written in its \\?\ form) a file is read and saved, and a missing one
+    // made, whether or not long paths are enabled for the machine; with
+    // either separator and, on Windows, with ".." on the way (which a Unix
+    // system resolves through the folder named before it).
+    void longPathsReadAndSave_data()
+    {
+        QTest::addColumn<QString>("through"); // between the folders and the file's name
+        QTest::newRow("plain") << QStringLiteral("/");
+#ifdef Q_OS_WIN
+        QTest::newRow("with .._win") << QStringLiteral("/绕路/../");
+#endif
+    }
+    void longPathsReadAndSave()
+    {
+        QFETCH(QString, through);
+        QString folder = dir_.path();
+        for (int i = 0; folder.size() < 300; ++i) {
+            folder += QStringLiteral("/游戏 设置 目录 %1").arg(i);
+        }
+        QVERIFY(QDir().mkpath(folder));
+        const QString written = folder + through;
+        const QString file = folder + QStringLiteral("/game.cfg");
+        QVERIFY(writeAll(file, pattern(64, 11)));
+        for (const QString& asked :
+             {written + QStringLiteral("game.cfg"),
+              QDir::toNativeSeparators(written + QStringLiteral("game.cfg"))}) {
+            const ReadResult read = readSettingsFile(asked, 50, availableMemory());
+            QVERIFY(std::holds_alternative<QByteArray>(read));
+            QCOMPARE(std::get<QByteArray>(read), pattern(64, 11));
+            const QByteArray edited = QByteArray(53, '\x5a');
+            QVERIFY(writeSettingsFile(asked, byteSpan(edited)));
+            QCOMPARE(readAll(file), edited + pattern(64, 11).mid(53));
+            QVERIFY(writeAll(file, pattern(64, 11)));
+        }
+        const QByteArray bytes = pattern(53, 7);
+        QFile::remove(folder + QStringLiteral("/new.cfg"));
+        QVERIFY(writeSettingsFile(written + QStringLiteral("new.cfg"), byteSpan(bytes)));
+        QCOMPARE(readAll(folder + QStringLiteral("/new.cfg")), bytes);
+    }
+
 #ifdef Q_OS_UNIX
     // A file size limit and its signal are the Unix way; Windows has neither.
     void saveOverWriteLimit_data()
