@@ -197,7 +197,8 @@ std::optional<QString> QtPlatform::chooseFile(const QString& title, const QStrin
         const qsizetype open = filter.lastIndexOf(u'(');
         const QString pattern = filter.mid(open + 1).chopped(filter.endsWith(u')') ? 1 : 0);
         const SystemFileChoice choice = chooseFileWithSystemDialog(
-            title, filter, pattern, folder, parent ? static_cast<quintptr>(parent->winId()) : 0);
+            title, filter, pattern, folder, parent ? static_cast<quintptr>(parent->winId()) : 0,
+            places_.places());
         if (choice.shown) {
             return choice.file;
         }

@@ -6,6 +6,7 @@
 
 #include "folderlist.h"
 #include "placetable.h"
+#include "registry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,6 +96,19 @@ private:
         case Base::ConfigHome:
             bases << configHomes_;
             break;
+        case Base::ProgramData: {
+            const QString programData = env_.value(QStringLiteral("ProgramData"));
+            if (usablePath(programData))
+                bases << programData;
+            break;
+        }
+        case Base::Registry: {
+            const QString named = registryString(QString::fromUtf8(row.registry.key),
+                                                 QString::fromUtf8(row.registry.value));
+            if (usablePath(named))
+                bases << named;
+            break;
+        }
         }
         if (row.flatpak.id)
             bases << homePath(".var/app/") + QLatin1String(row.flatpak.id) + u'/' +
@@ -115,8 +129,12 @@ private:
     {
         const QString label = QString::fromUtf8(rows.front().group);
         QStringList steamRoots;
+        bool named = false; // a row before named a folder
         for (const PlaceRow& row : rows) {
+            if (row.orElse && named)
+                continue;
             const QStringList folders = rowFolders(row);
+            named = named || !folders.isEmpty();
             switch (row.walk) {
             case Walk::Prefix:
                 for (const QString& folder : folders)
@@ -137,6 +155,22 @@ private:
             case Walk::SteamRoot:
                 steamRoots << folders;
                 break;
+            case Walk::GameFiles:
+                for (const QString& folder : folders)
+                    for (const QString& file : fileNames(folder, QLatin1String(row.files)))
+                        if (const auto bytes = readSmallFile(folder + u'/' + file))
+                            if (const std::optional<InstalledGame> game = row.gameIn(*bytes))
+                                addGame(*game);
+                break;
+            case Walk::RegistryGames: {
+                const QString key = QString::fromUtf8(row.registry.key);
+                for (const QString& id : registrySubkeys(key)) {
+                    const QString game = key + u'\\' + id;
+                    addGame({registryString(game, QString::fromUtf8(row.registry.gameName)),
+                             registryString(game, QString::fromUtf8(row.registry.gameFolder))});
+                }
+                break;
+            }
             }
         }
         if (!steamRoots.isEmpty())
@@ -180,6 +214,17 @@ private:
                 : driveIn(driveC);
         add(prefixes_, kind + u' ' + folderName(clean), clean + u'/' + drive,
             folderName(QFileInfo(clean).path()), exactName);
+    }
+
+    // A game's folder as its launcher records it, named by the game, or by
+    // the folder where the record gives no name.
+    void addGame(const InstalledGame& game)
+    {
+        if (!usablePath(game.folder))
+            return;
+        const QString folder = QDir::cleanPath(game.folder);
+        add(gameFolders_, game.name.isEmpty() ? folderName(folder) : visibleName(game.name), folder,
+            folderName(QFileInfo(folder).path()));
     }
 
     // The Steam libraries: each root, and the libraries its lists name.

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// Shortcuts for the open dialog's side bar: the folders of Steam games that
-// run under Proton, and the drive_c of every Windows compatibility prefix found
-// on this machine (Wine, Proton in each Steam library, Heroic, Lutris,
-// Bottles). Found afresh on each search, only by reading; nothing is written
-// or remembered. Where to look is this system's table (placetable.h); the
-// launchers' files are read by launcherfiles.h, the labels made by
+// Shortcuts for the open dialog's side bar: on Linux the folders of Steam
+// games that run under Proton, and the drive_c of every Windows compatibility
+// prefix found on this machine (Wine, Proton in each Steam library, Heroic,
+// Lutris, Bottles); on Windows the folders of the games of Steam, GOG and the
+// Epic launcher. Found afresh on each search, only by reading; nothing is
+// written or remembered. Where to look is this system's table (placetable.h);
+// the launchers' files are read by launcherfiles.h, the labels made by
 // placelabels.h.
 #pragma once
 
@@ -19,13 +20,14 @@
 #include <chrono>
 #include <memory>
 
-// The game folders of Steam games with a Proton prefix, by name; then the
-// Wine, Proton, Heroic, Lutris and Bottles prefixes under home, each group in
-// a stable order. A folder reached along two ways is listed once, under the
-// first label found for it; the home itself is not listed (the side bar has it
-// already). Labels that would read alike get the name of the folder they lie
-// in, or their whole path. env supplies WINEPREFIX, XDG_DATA_HOME and
-// XDG_CONFIG_HOME; only absolute values count.
+// The game folders by name, then the prefixes, each group of the table in a
+// stable order: on Linux the folders of Steam games with a Proton prefix,
+// then the Wine, Proton, Heroic, Lutris and Bottles prefixes under home. A
+// folder reached along two ways is listed once, under the first label found
+// for it; the home itself is not listed (the side bar has it already).
+// Labels that would read alike get the name of the folder they lie in, or
+// their whole path. env supplies WINEPREFIX, XDG_DATA_HOME, XDG_CONFIG_HOME
+// and ProgramData; only absolute values count.
 QList<Place> findGamePlaces(const QString& home, const QProcessEnvironment& env);
 
 // findGamePlaces on a thread of its own, started at once. Nobody ever waits

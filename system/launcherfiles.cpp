@@ -95,3 +95,13 @@ QStringList heroicPrefixes(const QByteArray& json)
             take(it->toObject());
     return found;
 }
+
+std::optional<InstalledGame> epicManifest(const QByteArray& item)
+{
+    const QJsonObject manifest = QJsonDocument::fromJson(item).object();
+    InstalledGame game{manifest.value(QLatin1String("DisplayName")).toString().trimmed(),
+                       manifest.value(QLatin1String("InstallLocation")).toString()};
+    if (game.folder.isEmpty())
+        return std::nullopt;
+    return game;
+}

@@ -36,3 +36,14 @@ QStringList lutrisPrefixes(const QByteArray& yml);
 // The winePrefix values of a Heroic game file (heroic/GamesConfig/<id>.json):
 // at its top, or in the block of each game it configures; ~/ left as it is.
 QStringList heroicPrefixes(const QByteArray& json);
+
+// A game a launcher keeps in its own records: its name and its folder.
+struct InstalledGame {
+    QString name;   // may be empty
+    QString folder; // as written: a Windows path, either separator
+};
+
+// What an Epic launcher manifest (Manifests\<id>.item, JSON) says of its
+// game: "DisplayName" and "InstallLocation". Nothing without an install
+// location, or for text that is no JSON object.
+std::optional<InstalledGame> epicManifest(const QByteArray& item);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 // The launchers' files read from their bytes: the KeyValues grammar under
-// Steam's files, and the game files of Lutris and Heroic. (Steam's library
-// list and app manifest have their tables in tst_gameplaces.)
+// Steam's files, the game files of Lutris and Heroic and the Epic launcher's
+// manifests. (Steam's library list and app manifest have their tables in
+// tst_gameplaces.) Each system reads each kind, whichever system's launcher
+// writes it.
 #include "keyvalues.h"
 #include "launcherfiles.h"
 
@@ -124,6 +126,40 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QStringList, expected);
         QCOMPARE(heroicPrefixes(json), expected);
+    }
+
+    void readsEpicManifest_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QStringList>("expected"); // name, folder; empty for none
+
+        QTest::newRow("as the launcher writes it")
+            << quoted("{\n\t'FormatVersion': 0,\n\t'bIsIncompleteInstall': false,\n"
+                      "\t'DisplayName': 'Some Game',\n\t'InstallLocation': "
+                      "'C:\\\\Program Files\\\\Epic Games\\\\SomeGame',\n\t'AppName': 'Quail'\n}")
+            << QStringList{"Some Game", "C:\\Program Files\\Epic Games\\SomeGame"};
+        QTest::newRow("forward slashes, blanks around the name")
+            << quoted("{'DisplayName': '  游戏 ', 'InstallLocation': 'D:/Games/X'}")
+            << QStringList{"游戏", "D:/Games/X"};
+        QTest::newRow("no name") << quoted("{'InstallLocation': 'D:/Games/X'}")
+                                 << QStringList{"", "D:/Games/X"};
+        QTest::newRow("no install location")
+            << quoted("{'DisplayName': 'X', 'InstallLocation': ''}") << QStringList{};
+        QTest::newRow("location that is no string")
+            << quoted("{'DisplayName': 'X', 'InstallLocation': 5}") << QStringList{};
+        QTest::newRow("in a block of its own")
+            << quoted("{'Game': {'DisplayName': 'X', 'InstallLocation': 'D:/X'}}") << QStringList{};
+        QTest::newRow("broken") << quoted("{'DisplayName': 'X', 'InstallLocation': 'D:/X'")
+                                << QStringList{};
+        QTest::newRow("an array") << quoted("[{'InstallLocation': 'D:/X'}]") << QStringList{};
+    }
+    void readsEpicManifest()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QStringList, expected);
+        const std::optional<InstalledGame> game = epicManifest(item);
+        const QStringList read = game ? QStringList{game->name, game->folder} : QStringList{};
+        QCOMPARE(read, expected);
     }
 };
 
