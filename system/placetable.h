@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // Where players' games and prefixes live: one row for each place a launcher
 // keeps them, walked in order by the search for game places (gameplaces.cpp).
-// Each system has its own table (placetable_unix.cpp, placetable_win.cpp).
+// Each system has its own table (placetable_unix.cpp, placetable_win.cpp);
+// the rows for what lies under a home (placetable.cpp) are in both.
 // Adding a launcher is adding rows there, and a function in launcherfiles.h
 // where it keeps its games in a file of a kind not read yet.
 #pragma once
@@ -86,3 +87,5 @@ struct PlaceRow {
 
 // This system's table.
 std::span<const PlaceRow> placeTable();
+// The rows for the prefixes and games that Linux launchers keep under a home.
+std::span<const PlaceRow> homeRows();

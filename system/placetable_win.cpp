@@ -10,12 +10,14 @@
 //           values gameName and path
 //   Epic    %ProgramData%\Epic\EpicGamesLauncher\Data\Manifests\*.item, their
 //           DisplayName and InstallLocation
+// Then, as on Linux, the prefixes and games under the home (placetable.cpp).
 // Only read: no key is made or written. The system's dialog offers each game
 // folder, and the copy Windows keeps of it for old programs where there is
 // one (see systemdialog.h).
 #include "placetable.h"
 
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -51,5 +53,10 @@ constexpr std::array rows{
 
 std::span<const PlaceRow> placeTable()
 {
-    return rows;
+    static const std::vector<PlaceRow> table = [] {
+        std::vector<PlaceRow> all(rows.begin(), rows.end());
+        all.insert(all.end(), homeRows().begin(), homeRows().end());
+        return all;
+    }();
+    return table;
 }

@@ -54,7 +54,9 @@ QString registryString(const QString& key, const QString& value)
     if (!open.handle())
         return {};
     const std::wstring name = value.toStdWString();
-    constexpr DWORD types = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ;
+    // A REG_EXPAND_SZ value comes expanded, as REG_SZ (asking for REG_EXPAND_SZ
+    // itself is refused unless it is left unexpanded).
+    constexpr DWORD types = RRF_RT_REG_SZ;
     std::vector<wchar_t> text(MAX_PATH + 1, L'\0');
     // A longer value tells its size; it may change once more before it is read.
     for (int attempt = 0; attempt < 3; ++attempt) {

@@ -13,13 +13,24 @@
 namespace
 {
 
-// label|path, paths compared without regard to case, as Windows names them.
-QStringList shown(const QList<Place>& places)
+// label|path a line each, paths compared without regard to case, as Windows
+// names them.
+QString shown(const QList<Place>& places)
 {
     QStringList lines;
     for (const Place& place : places)
         lines << place.label + u'|' + QDir::fromNativeSeparators(place.path).toCaseFolded();
-    return lines;
+    return lines.join(u'\n');
+}
+
+// The program's environment as a Windows player has it: without the
+// WINEPREFIX that tells Wine, running these suites, where its prefix lies
+// (which the search would take for a prefix the player has).
+QProcessEnvironment playersEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("WINEPREFIX"));
+    return env;
 }
 
 QString localAppData()
@@ -42,24 +53,23 @@ private slots:
     // user's names one.
     void findsTheLaunchersGames()
     {
-        const QList<Place> places =
-            findGamePlaces(QDir::homePath(), QProcessEnvironment::systemEnvironment());
+        const QList<Place> places = findGamePlaces(QDir::homePath(), playersEnvironment());
         QCOMPARE(shown(places),
                  (QStringList{
                      QStringLiteral("Fake Epic Game|c:/program files/epic games/fakeepic"),
                      QStringLiteral("Fake GOG Game|c:/gog games/fake gog game"),
                      QStringLiteral("Fake Steam Game|") + steamGame,
                      QStringLiteral("Second Library Game|c:/steamlibrary/steamapps/common/second"),
-                 }));
+                 }
+                      .join(u'\n')));
     }
 
     // On the search's own thread, within its time limit, all of it.
     void searchFindsThemToo()
     {
-        const GamePlaceSearch search(QDir::homePath(), QProcessEnvironment::systemEnvironment(),
+        const GamePlaceSearch search(QDir::homePath(), playersEnvironment(),
                                      std::chrono::seconds(30));
-        QCOMPARE(search.places(),
-                 findGamePlaces(QDir::homePath(), QProcessEnvironment::systemEnvironment()));
+        QCOMPARE(search.places(), findGamePlaces(QDir::homePath(), playersEnvironment()));
         QVERIFY(search.finished());
     }
 
@@ -68,8 +78,8 @@ private slots:
     void dialogIsGivenTheCopiesToo()
     {
         QVERIFY(!localAppData().isEmpty());
-        const QList<Place> given = systemDialogPlaces(
-            findGamePlaces(QDir::homePath(), QProcessEnvironment::systemEnvironment()));
+        const QList<Place> given =
+            systemDialogPlaces(findGamePlaces(QDir::homePath(), playersEnvironment()));
         QCOMPARE(
             shown(given),
             (QStringList{
@@ -80,7 +90,8 @@ private slots:
                     QStringLiteral(
                         "/virtualstore/program files (x86)/steam/steamapps/common/fakesteamgame"),
                 QStringLiteral("Second Library Game|c:/steamlibrary/steamapps/common/second"),
-            }));
+            }
+                 .join(u'\n')));
     }
 
     // Places that are no game folders of Windows pass through as they are.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
-# Lays out in the Wine prefix at $WINEPREFIX the launchers of a Windows
-# player, for tst_windowsplaces: Steam named in the user's registry, with two
+# Makes a fresh Wine prefix at $WINEPREFIX and lays out in it the launchers
+# of a Windows player, for tst_windowsplaces: Steam named in the user's registry, with two
 # libraries and a game in each; an older Steam named only in the machine's
 # registry, which is not to be looked at; a GOG game; an Epic game; and the
 # copy Windows keeps for old programs of the Steam game under Program Files.
@@ -11,6 +11,7 @@
 set -euo pipefail
 : "${WINEPREFIX:?}"
 wine=$1
+bash "$(dirname "$0")/make-prefix.sh" "$wine"
 c=$WINEPREFIX/drive_c
 
 reg_add() { "$wine" reg add "$1" /v "$2" /t REG_SZ /d "$3" /f >/dev/null; }
