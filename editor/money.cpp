@@ -131,8 +131,11 @@ bool Money::openChosenFile(const QString& chosen)
 {
     // The next dialog opens where this file was chosen, taken or not.
     dialogFolder_ = QFileInfo(chosen).absolutePath();
+    // Under a folder Windows guards from old programs, the game reads (and an
+    // old editor would have edited) its per-user copy, when there is one.
+    const QString file = platform_.fileToEdit(chosen);
     // Read access only: opening never creates or changes a file.
-    ReadResult read = readSettingsFile(chosen, kelmora::settings::MinFileLength, availableMemory());
+    ReadResult read = readSettingsFile(file, kelmora::settings::MinFileLength, availableMemory());
     if (const auto* refusal = std::get_if<ReadRefusal>(&read)) {
         platform_.showMessage(*refusal == ReadRefusal::TooShort ? texts::TooShort
                                                                 : texts::Unreadable,
@@ -140,7 +143,7 @@ bool Money::openChosenFile(const QString& chosen)
         return false;
     }
     CfgBytes = std::get<QByteArray>(std::move(read));
-    CfgPath = chosen;
+    CfgPath = file;
     showPath();
     kelmora::settings::ShowFields(byteSpan(std::as_const(CfgBytes)), *this);
     return true;

@@ -6,15 +6,14 @@
 // Command1, SS, Label1, Timer1, CfgPath, CfgBytes) are this program's own
 // vocabulary, kept from its first version.
 //
-// The window owns all state: the path of the open settings file (CfgPath),
-// the whole file as read (CfgBytes), and the controls declared in money.ui.
-// The settings library knows where each field lies and how its bytes become
-// the text or state of a control and back; it reaches the controls through
-// the FieldControls interface that this window implements. Everything the
-// desktop does for the window — message boxes, the open dialog, the
-// single-copy test — goes through Platform, so every handler runs the same
-// under tests with scripted answers. The program ends during start-up only,
-// through StartUp's result.
+// The window owns all state: the path of the open settings file (CfgPath:
+// the file read and written, which is the chosen one or the copy Windows
+// keeps of it for old programs), the whole file as read (CfgBytes), and the controls declared in
+// money.ui. The settings library knows where each field lies and how its bytes become the text or
+// state of a control and back; it reaches the controls through the FieldControls interface that
+// this window implements. Everything the desktop does for the window — message boxes, the open
+// dialog, the single-copy test — goes through Platform, so every handler runs the same under tests
+// with scripted answers. The program ends during start-up only, through StartUp's result.
 //
 // Handlers, one operation each, run to their end on the UI thread:
 //   StartUp            makes the window once the caution has been confirmed,

@@ -166,11 +166,12 @@ std::optional<QString> OpenDialog::choose(QWidget* parent, const QString& title,
                                           const FileFilter& filter, const QString& folder)
 {
     // Where the system has a dialog of its own that a program can call, it is
-    // asked for directly: Qt's would keep its history in the user's settings.
+    // asked for directly (why: system/systemdialog_win.cpp), with the game
+    // places found at the top of its places.
     if (usesSystemDialog()) {
-        const SystemFileChoice choice =
-            chooseFileWithSystemDialog(title, filter.description, filter.pattern, folder,
-                                       parent ? static_cast<quintptr>(parent->winId()) : 0);
+        const SystemFileChoice choice = chooseFileWithSystemDialog(
+            title, filter.description, filter.pattern, folder,
+            parent ? static_cast<quintptr>(parent->winId()) : 0, places_.places());
         if (choice.shown) {
             return choice.file;
         }

@@ -9,6 +9,8 @@
 // result, on which main() returns.
 #pragma once
 
+#include "virtualstore.h"
+
 #include <QString>
 
 #include <optional>
@@ -42,4 +44,12 @@ public:
     // folder; the chosen path, or nothing when it was cancelled.
     virtual std::optional<QString> chooseFile(const QString& title, const FileFilter& filter,
                                               const QString& folder) = 0;
+
+    // The file that is opened and saved when path is chosen: the copy that
+    // Windows keeps of it for old programs, which is what the game reads,
+    // when there is one; else path itself.
+    virtual QString fileToEdit(const QString& path) const
+    {
+        return virtualStoreTwin(path).value_or(path);
+    }
 };

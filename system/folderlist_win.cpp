@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "folderlist_p.h"
+#include "folderlist.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

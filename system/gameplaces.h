@@ -1,35 +1,33 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// Shortcuts for the open dialog's side bar: the folders of Steam games that
-// run under Proton, and the drive_c of every Windows compatibility prefix found
-// on this machine (Wine, Proton in each Steam library, Heroic, Lutris,
-// Bottles). Found afresh on each search, only by reading; nothing is written
-// or remembered.
+// Shortcuts for the open dialog's side bar: on Linux the folders of Steam
+// games that run under Proton, and the drive_c of every Windows compatibility
+// prefix found on this machine (Wine, Proton in each Steam library, Heroic,
+// Lutris, Bottles); on Windows the folders of the games of Steam, GOG and the
+// Epic launcher. Found afresh on each search, only by reading; nothing is
+// written or remembered. Where to look is this system's table (placetable.h);
+// the launchers' files are read by launcherfiles.h, the labels made by
+// placelabels.h.
 #pragma once
+
+#include "launcherfiles.h"
+#include "placelabels.h"
 
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
-#include <QStringList>
 
 #include <chrono>
 #include <memory>
-#include <optional>
 
-struct Place {
-    QString label; // short, tells the places apart: "Proton: Some Game"
-    QString path;  // canonical path of an existing folder
-
-    friend bool operator==(const Place&, const Place&) = default;
-};
-
-// The game folders of Steam games with a Proton prefix, by name; then the
-// Wine, Proton, Heroic, Lutris and Bottles prefixes under home, each group in
-// a stable order. A folder reached along two ways is listed once, under the
-// first label found for it; the home itself is not listed (the side bar has it
-// already). Labels that would read alike get the name of the folder they lie
-// in, or their whole path. env supplies WINEPREFIX, XDG_DATA_HOME and
-// XDG_CONFIG_HOME; only absolute values count.
+// The game folders by name, then the prefixes, each group of the table in a
+// stable order: on Linux the folders of Steam games with a Proton prefix,
+// then the Wine, Proton, Heroic, Lutris and Bottles prefixes under home. A
+// folder reached along two ways is listed once, under the first label found
+// for it; the home itself is not listed (the side bar has it already).
+// Labels that would read alike get the name of the folder they lie in, or
+// their whole path. env supplies WINEPREFIX, XDG_DATA_HOME, XDG_CONFIG_HOME
+// and ProgramData; only absolute values count.
 QList<Place> findGamePlaces(const QString& home, const QProcessEnvironment& env);
 
 // findGamePlaces on a thread of its own, started at once. Nobody ever waits
@@ -52,25 +50,3 @@ private:
     std::shared_ptr<Shared> shared_;
     std::chrono::steady_clock::time_point deadline_;
 };
-
-// The library folders named in the text of a Steam libraryfolders.vdf, in file
-// order: the "path" of each library block, or the numbered entries of the old
-// flat layout. Reads as far as the text makes sense, so a truncated or broken
-// file gives the libraries before the damage. Text holding a NUL byte is not
-// taken for a library list at all. Relative and empty paths are dropped.
-QStringList steamLibraryFolders(const QByteArray& vdf);
-
-// What a Steam appmanifest_<id>.acf says of its game; the same KeyValues text
-// as the library list, read as tolerantly. Nothing without an "appid".
-struct SteamApp {
-    QString id;
-    QString name;       // may be empty
-    QString installDir; // the game's folder under steamapps/common; may be empty
-};
-std::optional<SteamApp> steamAppManifest(const QByteArray& acf);
-
-// A name as the side bar shows it: format characters (direction marks and
-// overrides, zero-width characters) dropped, control characters shown as
-// U+FFFD, blanks collapsed; a name with nothing visible left is shown by its
-// code points ("[U+200B]").
-QString visibleName(const QString& name);

@@ -17,11 +17,32 @@ HANDLE handleOf(qintptr handle)
     return reinterpret_cast<HANDLE>(handle);
 }
 
+// The name as the system takes it. A path of MAX_PATH characters or more
+// passes in its ordinary form only where long paths are enabled for the whole
+// machine (the manifest's longPathAware asks for no more than that); in the
+// \\?\ form it passes whatever that setting. That form is taken as it
+// stands, without the clean-up the system does otherwise, so separators,
+// "." and ".." are put right here first. Shorter paths go as they are.
+std::wstring systemName(const QString& path)
+{
+    QString name = QDir::toNativeSeparators(path);
+    const bool drive = name.size() > 2 && name[1] == u':' && name[2] == u'\\';
+    const bool share = name.startsWith(QLatin1String("\\\\")) &&
+                       !name.startsWith(QLatin1String("\\\\?\\")) &&
+                       !name.startsWith(QLatin1String("\\\\.\\"));
+    if (name.size() >= MAX_PATH && (drive || share)) {
+        name = QDir::toNativeSeparators(QDir::cleanPath(QDir::fromNativeSeparators(path)));
+        name =
+            drive ? QLatin1String("\\\\?\\") + name : QLatin1String("\\\\?\\UNC\\") + name.mid(2);
+    }
+    return name.toStdWString();
+}
+
 // The game may read or replace the file meanwhile: every sharing mode is
 // granted. A handle is never inherited.
 qintptr openName(const QString& path, DWORD access, DWORD disposition, DWORD flags = 0)
 {
-    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    const std::wstring name = systemName(path);
     const HANDLE handle =
         ::CreateFileW(name.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);

@@ -25,8 +25,8 @@ public:
     // program runs: true, without a lock.
     bool acquire();
 
-    // The lock file in a folder private to the user (see the system's .cpp
-    // file for where); empty when no such folder can be had.
+    // The lock file, kelmora.lock, in a folder private to the user (see the
+    // system's .cpp file for where); empty when no such folder can be had.
     static QString defaultLockPath();
 
 private:

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "singleinstance.h"
+#include "singleinstance_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,22 +43,9 @@ bool privateFolder(const QString& dir, Folder kind)
 
 } // namespace
 
-SingleInstance::~SingleInstance()
+LockAttempt tryLockFile(const QString& path)
 {
-    if (handle_ != -1) {
-        ::close(static_cast<int>(handle_)); // drops the lock
-    }
-}
-
-bool SingleInstance::acquire()
-{
-    if (handle_ != -1) {
-        return true;
-    }
-    // Every way of failing other than "another process holds the lock" says
-    // nothing about another copy, and refusing to run would leave the user
-    // without the program: those return true without a lock.
-    const QByteArray name = QFile::encodeName(path_);
+    const QByteArray name = QFile::encodeName(path);
     // Never through a symbolic link, never handed on to a child process, and
     // a FIFO put in its place must not hold up the open. Nothing is ever
     // written, so a file-size limit cannot hurt either.
@@ -70,13 +57,13 @@ bool SingleInstance::acquire()
         fd = ::open(name.constData(), O_RDONLY | flags, 0600);
     }
     if (fd < 0) {
-        return true;
+        return {LockFound::NotPossible};
     }
     struct stat st {
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return true;
+        return {LockFound::NotPossible};
     }
     // flock belongs to the open file, not to the process: a second open in
     // the same process is refused too, and closing any other descriptor of
@@ -84,10 +71,14 @@ bool SingleInstance::acquire()
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        return error != EWOULDBLOCK;
+        return {error == EWOULDBLOCK ? LockFound::HeldElsewhere : LockFound::NotPossible};
     }
-    handle_ = fd;
-    return true;
+    return {LockFound::TakenHere, fd};
+}
+
+void unlockFile(qintptr handle)
+{
+    ::close(static_cast<int>(handle)); // drops the lock
 }
 
 // The runtime directory ($XDG_RUNTIME_DIR, or Qt's own runtime-<user> folder in
@@ -96,16 +87,16 @@ bool SingleInstance::acquire()
 // (unset, and the temp folder's one taken by another user), the lock goes to a
 // 0700 folder of our own in the user's cache folder: inside the home, where no
 // other user can plant anything. The shared temp folder itself is never used.
-QString SingleInstance::defaultLockPath()
+QString privateLockFolder()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (!runtime.isEmpty() && privateFolder(runtime, Folder::MustExist)) {
-        return QDir(runtime).filePath(QStringLiteral("kelmora.lock"));
+        return runtime;
     }
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     const QString dir = QDir(cache).filePath(QStringLiteral("kelmora"));
     if (!cache.isEmpty() && QDir().mkpath(cache) && privateFolder(dir, Folder::MakeIfMissing)) {
-        return QDir(dir).filePath(QStringLiteral("kelmora.lock"));
+        return dir;
     }
     return {};
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "singleinstance.h"
+#include "singleinstance_p.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -9,28 +9,9 @@
 
 #include <string>
 
-SingleInstance::~SingleInstance()
+LockAttempt tryLockFile(const QString& path)
 {
-    if (handle_ == -1) {
-        return;
-    }
-    const HANDLE file = reinterpret_cast<HANDLE>(handle_);
-    OVERLAPPED overlapped{};
-    ::UnlockFileEx(file, 0, 1, 0, &overlapped);
-    ::CloseHandle(file);
-}
-
-bool SingleInstance::acquire()
-{
-    if (handle_ != -1) {
-        return true;
-    }
-    // As on every system: only "another process holds the lock" stops the
-    // program; any other failure runs it without a lock.
-    if (path_.isEmpty()) {
-        return true;
-    }
-    const std::wstring name = QDir::toNativeSeparators(path_).toStdWString();
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
     // A reparse point (symbolic link, junction) is opened as itself, not
     // followed, and then refused below. The handle is not inherited.
     const HANDLE file =
@@ -38,13 +19,13 @@ bool SingleInstance::acquire()
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return true;
+        return {LockFound::NotPossible};
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
         ::CloseHandle(file);
-        return true;
+        return {LockFound::NotPossible};
     }
     // The lock ends with the process, however it ends.
     OVERLAPPED overlapped{};
@@ -52,20 +33,27 @@ bool SingleInstance::acquire()
                       &overlapped)) {
         const DWORD error = ::GetLastError();
         ::CloseHandle(file);
-        return error != ERROR_LOCK_VIOLATION;
+        return {error == ERROR_LOCK_VIOLATION ? LockFound::HeldElsewhere : LockFound::NotPossible};
     }
-    handle_ = reinterpret_cast<qintptr>(file);
-    return true;
+    return {LockFound::TakenHere, reinterpret_cast<qintptr>(file)};
+}
+
+void unlockFile(qintptr handle)
+{
+    const HANDLE file = reinterpret_cast<HANDLE>(handle);
+    OVERLAPPED overlapped{};
+    ::UnlockFileEx(file, 0, 1, 0, &overlapped);
+    ::CloseHandle(file);
 }
 
 // The user's local application data (%LOCALAPPDATA%), which Windows keeps
 // private to the user: the lock goes into a folder of our own there.
-QString SingleInstance::defaultLockPath()
+QString privateLockFolder()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString dir = QDir(base).filePath(QStringLiteral("Kelmora"));
     if (base.isEmpty() || !QDir().mkpath(dir)) {
         return {};
     }
-    return QDir(dir).filePath(QStringLiteral("kelmora.lock"));
+    return dir;
 }

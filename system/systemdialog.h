@@ -5,6 +5,9 @@
 // the registry (why: systemdialog_win.cpp).
 #pragma once
 
+#include "placelabels.h"
+
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -16,7 +19,14 @@ struct SystemFileChoice {
 };
 
 // A modal dialog over the window owner (0: none), titled title, offering
-// files that match pattern under the name description, opening in folder.
+// files that match pattern under the name description, opening in folder,
+// with systemDialogPlaces(places) at the top of its places.
 SystemFileChoice chooseFileWithSystemDialog(const QString& title, const QString& description,
                                             const QString& pattern, const QString& folder,
-                                            quintptr owner);
+                                            quintptr owner, const QList<Place>& places);
+
+// The places the system's dialog is given, in order: each of places, and
+// after a folder under one that Windows guards from old programs, the copy
+// Windows keeps of it for them where there is one ("<label> (VirtualStore)"),
+// where an old game reads and writes its files.
+QList<Place> systemDialogPlaces(const QList<Place>& places);

@@ -8,7 +8,7 @@
 //   fileprobe write PATH HEX                      saved | failed
 //   fileprobe limit PATH HEX FSIZE ignore|default saved | failed
 //       the write under a file size limit of FSIZE bytes, with SIGXFSZ ignored
-//       through ignoreWriteLimitSignal() or at its default action
+//       through ignoreWriteLimitSignal() or at its default action (Unix only)
 #include "process.h"
 #include "settingsfile.h"
 
@@ -18,7 +18,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 namespace
 {
@@ -62,6 +64,7 @@ int main(int argc, char* argv[])
         std::puts(save(path, argv[3]) ? "saved" : "failed");
         return 0;
     }
+#ifdef Q_OS_UNIX
     if (std::strcmp(mode, "limit") == 0 && argc == 6) {
         const rlim_t size = QByteArray(argv[4]).toULongLong();
         const rlimit limit{size, size};
@@ -76,5 +79,6 @@ int main(int argc, char* argv[])
         std::puts(save(path, argv[3]) ? "saved" : "failed");
         return 0;
     }
+#endif
     return usage();
 }

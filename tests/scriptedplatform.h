@@ -6,6 +6,7 @@
 
 #include "platform.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -27,6 +28,10 @@ struct ScriptedPlatform : Platform {
     // assigned over a list that has had answers taken trips an assertion of
     // Qt 6.8's debug build.
     void answerDialogs(QList<std::optional<QString>> answers) { choices = std::move(answers); }
+    // The copy Windows keeps of a chosen path for old programs, by path; or,
+    // with systemCopies, the system's own answer, as the program gets it.
+    QHash<QString, QString> copies;
+    bool systemCopies = false;
 
     // Record
     QList<Message> messages;
@@ -50,6 +55,10 @@ struct ScriptedPlatform : Platform {
     }
     bool anotherCopyRunning() override { return otherCopy; }
     QString executableDirectory() const override { return exeDir; }
+    QString fileToEdit(const QString& path) const override
+    {
+        return systemCopies ? Platform::fileToEdit(path) : copies.value(path, path);
+    }
     std::optional<QString> chooseFile(const QString& title, const FileFilter& filter,
                                       const QString& folder) override
     {

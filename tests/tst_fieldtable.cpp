@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 #include "fakecontrols.h"
 #include "fieldtable.h"
+#include "samplefile.h"
 
 #include <QTest>
 
@@ -33,21 +34,20 @@ FakeControls shownFrom(const Bytes& bytes)
     return controls;
 }
 
-Bytes sampleFile(std::size_t length = 64)
+// The hardware cursor greyed, the vertical blank on, the effects silent.
+Bytes sampleBytes()
 {
-    Bytes b(length, 0);
-    for (std::size_t i = 0; i < length; ++i) {
-        b[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    }
-    b[16] = 0x80, b[17] = 0x07; // 1920
-    b[20] = 0x38, b[21] = 0x04; // 1080
-    b[4] = 3, b[8] = 5, b[12] = 10;
-    b[24] = 1, b[25] = 0, b[26] = 2, b[27] = 1;
-    b[28] = 0xC7;
-    b[32] = 200, b[36] = 100, b[40] = 0;
-    b[44] = 1, b[48] = 0, b[52] = 1;
-    return b;
+    return sampleFile<Bytes>({.step = 7,
+                              .start = 3,
+                              .hardwareCursor = 2,
+                              .vBlank = 1,
+                              .unknownValue = 0xC7,
+                              .fxVolume = 0});
 }
+
+// The table's own checks (fieldtable.h) keep every byte to one field; the last
+// field is the byte at offset 52.
+static_assert(FullFieldsLength == 53);
 
 } // namespace
 
@@ -56,22 +56,9 @@ class TestFieldTable : public QObject
     Q_OBJECT
 
 private slots:
-    void tableCoversEachByteOnce()
-    {
-        std::vector<int> cover(FullFieldsLength, 0);
-        for (const FieldRow& row : FieldTable) {
-            for (std::size_t i = row.offset; i < row.end(); ++i) {
-                ++cover[i];
-            }
-        }
-        QVERIFY(std::all_of(cover.begin(), cover.end(), [](int n) { return n <= 1; }));
-        // The last field is the byte at offset 52.
-        QCOMPARE(FullFieldsLength, std::size_t{53});
-    }
-
     void showFillsEveryControl()
     {
-        const FakeControls c = shownFrom(sampleFile());
+        const FakeControls c = shownFrom(sampleBytes());
         QCOMPARE(c.texts.at(Field::ScreenWidth), "1920");
         QCOMPARE(c.texts.at(Field::ScreenHeight), "1080");
         QCOMPARE(c.texts.at(Field::ShadowLevel), "3");
@@ -95,7 +82,7 @@ private slots:
     // volumes after both (a warning for either comes up before they show).
     void showWalksInTableOrder()
     {
-        const FakeControls c = shownFrom(sampleFile());
+        const FakeControls c = shownFrom(sampleBytes());
         const std::vector<Field> expected{
             Field::ScreenWidth, Field::ScreenHeight, Field::ShadowLevel, Field::MouseSpeed,
             Field::HotkeyLevel, Field::Minimap,      Field::ScreenShake, Field::HardwareCursor,
@@ -117,7 +104,7 @@ private slots:
     {
         QFETCH(int, byte);
         QFETCH(SwitchState, state);
-        Bytes file = sampleFile();
+        Bytes file = sampleBytes();
         file[44] = static_cast<std::uint8_t>(byte);
         const FakeControls c = shownFrom(file);
         QCOMPARE(c.states.at(Field::FxSwitch), state);
@@ -154,7 +141,7 @@ private slots:
         QFETCH(Field, field);
         QFETCH(QString, text);
         QFETCH(QList<int>, bytes);
-        Bytes file = sampleFile();
+        Bytes file = sampleBytes();
         FakeControls c = shownFrom(file);
         c.texts[field] = text.toStdString();
         QVERIFY(StoreFields(file, c).stored());
@@ -214,7 +201,7 @@ private slots:
         QFETCH(int, fileByte);
         QFETCH(int, userState);
         QFETCH(int, stored);
-        Bytes file = sampleFile();
+        Bytes file = sampleBytes();
         file[48] = static_cast<std::uint8_t>(fileByte);
         FakeControls c = shownFrom(file);
         QCOMPARE(c.states.at(Field::SoundSwitch), SwitchState::Greyed);
@@ -261,7 +248,7 @@ private slots:
     {
         QFETCH(Field, field);
         QFETCH(QString, text);
-        Bytes file = sampleFile();
+        Bytes file = sampleBytes();
         FakeControls c = shownFrom(file);
         // earlier rows edited too: none of them may reach the bytes
         c.texts[Field::ScreenWidth] = "800";
@@ -313,7 +300,7 @@ private slots:
 
     void carriedByteSurvivesAnyEdit()
     {
-        Bytes file = sampleFile();
+        Bytes file = sampleBytes();
         FakeControls c = shownFrom(file);
         for (auto& [control, text] : c.texts) {
             text = "255";

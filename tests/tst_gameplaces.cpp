@@ -507,7 +507,8 @@ private slots:
             QProcess::execute(QStringLiteral("umount"), {share});
             daemon.waitForFinished(10000);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(share + QStringLiteral("/lib")).isDir(), 10000);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(share + QStringLiteral("/lib")).isDir(); },
+                                10000));
         QCOMPARE(::kill(static_cast<pid_t>(daemon.processId()), SIGSTOP), 0);
         stopped = true;
 
@@ -524,7 +525,7 @@ private slots:
         // Once the share answers again, the search ends with all of it.
         QCOMPARE(::kill(static_cast<pid_t>(daemon.processId()), SIGCONT), 0);
         stopped = false;
-        QTRY_VERIFY_WITH_TIMEOUT(search.finished(), 10000);
+        QVERIFY(QTest::qWaitFor([&] { return search.finished(); }, 10000));
         QCOMPARE(search.places().size(), 2);
 #else
         QSKIP("stands in for the share with a FUSE mount");

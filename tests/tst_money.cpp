@@ -4,6 +4,7 @@
 // saving with the bytes checked on disk, the saved notice and the warnings.
 #include "appearance.h"
 #include "money.h"
+#include "samplefile.h"
 #include "scriptedplatform.h"
 #include "settingsfile.h"
 #include "switchbox.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,25 +37,11 @@ using kelmora::settings::SwitchState;
 namespace
 {
 
-// A settings file whose every byte differs from its neighbours, with the
-// display options off so that opening it shows no warning.
+// A settings file with the display options off, so that opening it shows no
+// warning.
 QByteArray settingsFile(int length = 64)
 {
-    QByteArray b(length, '\0');
-    for (int i = 0; i < length; ++i) {
-        b[i] = static_cast<char>(i * 37 + 11);
-    }
-    auto set = [&](int offset, int value) {
-        if (offset < length) {
-            b[offset] = static_cast<char>(value);
-        }
-    };
-    set(16, 0x80), set(17, 0x07), set(20, 0x38), set(21, 0x04);
-    set(4, 3), set(8, 5), set(12, 10);
-    set(24, 1), set(25, 0), set(26, 0), set(27, 0);
-    set(32, 200), set(36, 100), set(40, 50);
-    set(44, 1), set(48, 0), set(52, 1);
-    return b;
+    return sampleFile<QByteArray>({.length = static_cast<std::size_t>(length)});
 }
 
 QByteArray bytesOf(const Money& w)
@@ -396,6 +384,74 @@ private slots:
         QCOMPARE(textOf(*window_, "Text9"), opens ? QStringLiteral("200") : QStringLiteral("123"));
         QCOMPARE(textOf(*window_, "Text10"), opens ? QStringLiteral("42") : QStringLiteral("100"));
         QCOMPARE(textOf(*window_, "JJJ_1"), QStringLiteral("1080"));
+    }
+
+    // When Windows keeps a copy of the chosen file for old programs, every way
+    // of opening takes the copy, as the game reads it: the path box shows the
+    // copy's path, the save goes to the copy, and the chosen file is never
+    // written. The next dialog still opens where the file was chosen.
+    void copyForOldProgramsIsEdited_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("withCopy");
+        for (const char* way : {"start-up", "open button", "Ctrl+O", "drop"}) {
+            QTest::addRow("%s, copy", way) << way << true;
+            QTest::addRow("%s, no copy", way) << way << false;
+        }
+    }
+    void copyForOldProgramsIsEdited()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, withCopy);
+        QVERIFY(QDir().mkpath(path(QStringLiteral("Program Files (x86)/游戏 Game"))));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("VirtualStore/Program Files (x86)/游戏 Game"))));
+        const QString original =
+            fileWith(settingsFile(), QStringLiteral("Program Files (x86)/游戏 Game/game.cfg"));
+        QByteArray copyBytes = settingsFile(80);
+        copyBytes[32] = 77;
+        const QString copy = fileWith(
+            copyBytes, QStringLiteral("VirtualStore/Program Files (x86)/游戏 Game/game.cfg"));
+        const QString other = fileWith(settingsFile(), QStringLiteral("other.cfg"));
+
+        platform_ = ScriptedPlatform{};
+        platform_.choices = {way == QLatin1String("start-up") ? original : other};
+        if (withCopy) {
+            platform_.copies.insert(original, copy);
+        }
+        window_ = Money::StartUp(platform_);
+        QVERIFY(window_);
+        window_->show();
+        if (way == QLatin1String("open button")) {
+            platform_.choices = {original};
+            child<QPushButton>(*window_, "Command1")->click();
+        } else if (way == QLatin1String("Ctrl+O")) {
+            platform_.choices = {original};
+            window_->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+            QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
+        } else if (way == QLatin1String("drop")) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(original)});
+            QCOMPARE(dragOnto(*window_, *window_, data), std::make_pair(true, true));
+        }
+        const QString edited = withCopy ? copy : original;
+        QTRY_COMPARE(window_->cfgPath(), edited);
+        QCOMPARE(child<QLabel>(*window_, "SS")->text(), QDir::toNativeSeparators(edited));
+        QCOMPARE(bytesOf(*window_), withCopy ? copyBytes : settingsFile());
+        QCOMPARE(textOf(*window_, "Text9"),
+                 withCopy ? QStringLiteral("77") : QStringLiteral("200"));
+
+        type(*window_, "Text9", "9");
+        window_->SaveSettingsFile();
+        QCOMPARE(platform_.messageTexts(), QStringList{texts::Caution});
+        QByteArray saved = withCopy ? copyBytes : settingsFile();
+        saved[32] = 9;
+        QCOMPARE(readAll(edited), saved);
+        if (withCopy) {
+            QCOMPARE(readAll(original), settingsFile());
+        }
+        window_->OpenSettingsFile();
+        QCOMPARE(platform_.dialogSettings.value(2), QFileInfo(original).absolutePath());
     }
 
     // Text dropped on a box from another program, or committed by an input

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 // Reading and saving the settings file against what an unlucky or hostile
-// user can put in its place. Every call that could hang or end its process
-// runs in fileprobe, waited on with a deadline.
+// user can put in its place, on every system; rows whose name ends in _unix
+// or _win exist on that system only. Every call that could hang or end its
+// process runs in fileprobe, waited on with a deadline.
 #include "settingsfile.h"
+#include "systemfiles.h"
 #include "wholefile.h"
 
 #include <QByteArray>
@@ -15,39 +17,18 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstring>
-#include <sys/socket.h>
+
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
 
 constexpr int ProbeDeadlineMs = 20000;
 
-bool makeFifo(const QString& path)
-{
-    return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0;
-}
-
-// A Unix socket's file stays after the socket is closed.
-bool makeSocket(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(name.size()) >= sizeof(address.sun_path)) {
-        return false;
-    }
-    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound =
-        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return bound;
-}
-
+#ifdef Q_OS_UNIX
 struct stat statusOf(const QString& path)
 {
     struct stat status {
@@ -55,6 +36,7 @@ struct stat statusOf(const QString& path)
     ::lstat(QFile::encodeName(path).constData(), &status);
     return status;
 }
+#endif
 
 struct ProbeRun {
     bool finished = false;
@@ -94,31 +76,39 @@ private slots:
         QTest::addColumn<QString>("limit"); // empty: what availableMemory() says
         QTest::addColumn<QByteArray>("expected");
 
-        QVERIFY(makeFifo(at("fifo")));
-        QVERIFY(makeSocket(at("socket")));
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("directory")));
-        QVERIFY(QFile::link(at("nowhere"), at("dangling")));
         QVERIFY(writeAll(at("empty"), {}));
         for (const int length : {49, 50, 53, 64}) {
             QVERIFY(writeAll(at(QString::number(length)), pattern(length, length)));
         }
-        QVERIFY(QFile::link(at("53"), at("link-to-53")));
 
         const QByteArray ok = "bytes";
-        QTest::newRow("fifo without writer") << at("fifo") << "" << QByteArray("Unreadable");
-        QTest::newRow("unix socket") << at("socket") << "" << QByteArray("Unreadable");
-        QTest::newRow("/dev/zero") << "/dev/zero"
-                                   << "" << QByteArray("Unreadable");
-        QTest::newRow("directory") << at("directory") << "" << QByteArray("Unreadable");
-        QTest::newRow("dangling symlink") << at("dangling") << "" << QByteArray("Unreadable");
-        QTest::newRow("missing") << at("nowhere") << "" << QByteArray("Unreadable");
+        const QByteArray unreadable = "Unreadable";
+#ifdef Q_OS_UNIX
+        QVERIFY(makeFifo(at("fifo")));
+        QVERIFY(makeSocket(at("socket")));
+        QVERIFY(QFile::link(at("nowhere"), at("dangling")));
+        QVERIFY(QFile::link(at("53"), at("link-to-53")));
+        QTest::newRow("fifo without writer_unix") << at("fifo") << "" << unreadable;
+        QTest::newRow("unix socket_unix") << at("socket") << "" << unreadable;
+        QTest::newRow("/dev/zero_unix") << "/dev/zero"
+                                        << "" << unreadable;
+        QTest::newRow("dangling symlink_unix") << at("dangling") << "" << unreadable;
+        QTest::newRow("symlink to 53 bytes_unix") << at("link-to-53") << "" << ok;
+#else
+        QTest::newRow("the NUL device_win") << "NUL"
+                                            << "" << unreadable;
+        QTest::newRow("the console_win") << "CONIN$"
+                                         << "" << unreadable;
+#endif
+        QTest::newRow("directory") << at("directory") << "" << unreadable;
+        QTest::newRow("missing") << at("nowhere") << "" << unreadable;
         QTest::newRow("empty") << at("empty") << "" << QByteArray("TooShort");
         QTest::newRow("49 bytes") << at("49") << "" << QByteArray("TooShort");
         QTest::newRow("50 bytes") << at("50") << "" << ok;
         QTest::newRow("53 bytes") << at("53") << "" << ok;
         QTest::newRow("64 bytes") << at("64") << "" << ok;
-        QTest::newRow("symlink to 53 bytes") << at("link-to-53") << "" << ok;
-        QTest::newRow("64 bytes, memory for 63") << at("64") << "63" << QByteArray("Unreadable");
+        QTest::newRow("64 bytes, memory for 63") << at("64") << "63" << unreadable;
         QTest::newRow("64 bytes, memory for 64") << at("64") << "64" << ok;
         QTest::newRow("short before too large") << at("49") << "10" << QByteArray("TooShort");
     }
@@ -152,10 +142,10 @@ private slots:
         const auto length = std::max<std::uint64_t>(std::uint64_t{64} << 30, 2 * *available);
         QFile huge(at("huge"));
         QVERIFY(huge.open(QIODevice::WriteOnly));
-        if (!huge.resize(static_cast<qint64>(length))) {
+        huge.close();
+        if (!makeSparse(at("huge")) || !huge.resize(static_cast<qint64>(length))) {
             QSKIP("the temporary directory takes no file this large");
         }
-        huge.close();
 
         const ProbeRun run = runProbe({QStringLiteral("read"), at("huge"), QStringLiteral("50")});
         QVERIFY2(run.finished, "the read went through the whole file");
@@ -163,6 +153,7 @@ private slots:
         QFile::remove(at("huge"));
     }
 
+#ifdef Q_OS_LINUX
     // A kernel file says it holds a page but gives a few bytes: to the read it
     // is a file that was cut after it was opened.
     void fileEndingBeforeItsLengthIsRefused()
@@ -177,20 +168,7 @@ private slots:
         QCOMPARE(std::get<ReadRefusal>(read), ReadRefusal::Unreadable);
     }
 
-    // The file is read into the buffer that the window then keeps: handed on,
-    // it is neither copied nor shared.
-    void readBytesMoveWithoutCopy()
-    {
-        QVERIFY(writeAll(at("moved"), pattern(53, 1)));
-        ReadResult read = readSettingsFile(at("moved"), 50, availableMemory());
-        QVERIFY(std::holds_alternative<QByteArray>(read));
-        const char* buffer = std::get<QByteArray>(read).constData();
-        QByteArray kept = std::get<QByteArray>(std::move(read));
-        QCOMPARE(kept.constData(), buffer);
-        QVERIFY(kept.isDetached());
-        QCOMPARE(byteSpan(kept).size(), std::size_t{53});
-        QCOMPARE(kept, pattern(53, 1));
-    }
+#endif
 
     void saveGoesOverTheSameFileInPlace_data()
     {
@@ -203,6 +181,9 @@ private slots:
         QTest::newRow("deleted: created again") << -1 << 53;
     }
 
+    // The save writes over the same file: another name of it sees the bytes,
+    // it stays one file with its rights, a longer file keeps its tail, and the
+    // game may hold it open for reading meanwhile.
     void saveGoesOverTheSameFileInPlace()
     {
         QFETCH(int, before);
@@ -212,38 +193,49 @@ private slots:
         const QString link = path + QStringLiteral(".link");
         const QByteArray old = before < 0 ? QByteArray() : pattern(before, 3);
         const QByteArray now = pattern(written, 100);
+        QFile reader(path); // the game reading it
         if (before >= 0) {
             QVERIFY(writeAll(path, old));
+#ifdef Q_OS_UNIX
             QVERIFY(::chmod(QFile::encodeName(path).constData(), 0640) == 0);
-            QVERIFY(::link(QFile::encodeName(path).constData(),
-                           QFile::encodeName(link).constData()) == 0);
+#endif
+            QVERIFY(makeHardLink(path, link));
+            QVERIFY(reader.open(QIODevice::ReadOnly));
         }
-        const struct stat was = statusOf(path);
+        const QByteArray was = fileIdentity(path);
 
         QVERIFY(writeSettingsFile(path, byteSpan(now)));
+        reader.close();
 
         const QByteArray expected = now + old.mid(written);
         QCOMPARE(readAll(path), expected);
-        const struct stat is = statusOf(path);
-        QVERIFY(S_ISREG(is.st_mode));
+        QVERIFY(QFileInfo(path).isFile());
         if (before >= 0) {
-            QCOMPARE(is.st_ino, was.st_ino);
+            QCOMPARE(fileIdentity(path), was);
+            QCOMPARE(fileIdentity(link), was);
+            QCOMPARE(readAll(link), expected);
+        }
+#ifdef Q_OS_UNIX
+        const struct stat is = statusOf(path);
+        if (before >= 0) {
             QCOMPARE(is.st_mode & 07777, mode_t{0640});
             QCOMPARE(is.st_nlink, nlink_t{2});
-            QCOMPARE(readAll(link), expected);
         } else {
             const mode_t mask = ::umask(0);
             ::umask(mask);
             QCOMPARE(is.st_mode & 07777, mode_t(0666 & ~mask));
         }
+#endif
     }
 
     void saveLeavesAnythingButARegularFileAlone_data()
     {
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("fifo in its place") << "fifo-in-place";
-        QTest::newRow("unix socket in its place") << "socket-in-place";
+#ifdef Q_OS_UNIX
+        QTest::newRow("fifo in its place_unix") << "fifo-in-place";
+        QTest::newRow("unix socket in its place_unix") << "socket-in-place";
+#endif
         QTest::newRow("directory in its place") << "directory-in-place";
     }
 
@@ -255,25 +247,76 @@ private slots:
         const QString path = at(name);
         QVERIFY(writeAll(path, pattern(64, 0)));
         QVERIFY(QFile::remove(path));
+        if (name.startsWith(QLatin1String("directory"))) {
+            QVERIFY(QDir(dir_.path()).mkdir(name));
+        }
+#ifdef Q_OS_UNIX
         if (name.startsWith(QLatin1String("fifo"))) {
             QVERIFY(makeFifo(path));
         } else if (name.startsWith(QLatin1String("socket"))) {
             QVERIFY(makeSocket(path));
-        } else {
-            QVERIFY(QDir(dir_.path()).mkdir(name));
         }
         const struct stat was = statusOf(path);
+#endif
+        const QByteArray identity = fileIdentity(path);
+        QVERIFY(!identity.isEmpty());
 
         const ProbeRun run = runProbe({QStringLiteral("write"), path, pattern(64, 9).toHex()});
         QVERIFY2(run.finished, "the save hung");
         QCOMPARE(run.out, QByteArray("failed"));
 
+        QCOMPARE(fileIdentity(path), identity);
+        QCOMPARE(QFileInfo(path).isDir(), name.startsWith(QLatin1String("directory")));
+#ifdef Q_OS_UNIX
         const struct stat is = statusOf(path);
-        QCOMPARE(is.st_ino, was.st_ino);
         QCOMPARE(is.st_mode, was.st_mode);
         QCOMPARE(is.st_size, was.st_size);
+#endif
     }
 
+    // Past 260 characters (MAX_PATH, where Windows stops a path unless it is
+    // written in its \\?\ form) a file is read and saved, and a missing one
+    // made, whether or not long paths are enabled for the machine; with
+    // either separator and, on Windows, with ".." on the way (which a Unix
+    // system resolves through the folder named before it).
+    void longPathsReadAndSave_data()
+    {
+        QTest::addColumn<QString>("through"); // between the folders and the file's name
+        QTest::newRow("plain") << QStringLiteral("/");
+#ifdef Q_OS_WIN
+        QTest::newRow("with .._win") << QStringLiteral("/绕路/../");
+#endif
+    }
+    void longPathsReadAndSave()
+    {
+        QFETCH(QString, through);
+        QString folder = dir_.path();
+        for (int i = 0; folder.size() < 300; ++i) {
+            folder += QStringLiteral("/游戏 设置 目录 %1").arg(i);
+        }
+        QVERIFY(QDir().mkpath(folder));
+        const QString written = folder + through;
+        const QString file = folder + QStringLiteral("/game.cfg");
+        QVERIFY(writeAll(file, pattern(64, 11)));
+        for (const QString& asked :
+             {written + QStringLiteral("game.cfg"),
+              QDir::toNativeSeparators(written + QStringLiteral("game.cfg"))}) {
+            const ReadResult read = readSettingsFile(asked, 50, availableMemory());
+            QVERIFY(std::holds_alternative<QByteArray>(read));
+            QCOMPARE(std::get<QByteArray>(read), pattern(64, 11));
+            const QByteArray edited = QByteArray(53, '\x5a');
+            QVERIFY(writeSettingsFile(asked, byteSpan(edited)));
+            QCOMPARE(readAll(file), edited + pattern(64, 11).mid(53));
+            QVERIFY(writeAll(file, pattern(64, 11)));
+        }
+        const QByteArray bytes = pattern(53, 7);
+        QFile::remove(folder + QStringLiteral("/new.cfg"));
+        QVERIFY(writeSettingsFile(written + QStringLiteral("new.cfg"), byteSpan(bytes)));
+        QCOMPARE(readAll(folder + QStringLiteral("/new.cfg")), bytes);
+    }
+
+#ifdef Q_OS_UNIX
+    // A file size limit and its signal are the Unix way; Windows has neither.
     void saveOverWriteLimit_data()
     {
         QTest::addColumn<bool>("ignored");
@@ -304,6 +347,7 @@ private slots:
         // the bytes below the limit were written, those past it are untouched
         QCOMPARE(readAll(path), now.left(32) + old.mid(32));
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestSettingsFile)

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // The single-copy guard: a lock that only a live copy holds, whatever an
 // earlier copy left behind. Other copies are played by guardprobe, a separate
-// process holding the same kind of guard.
+// process holding the same kind of guard. On every system; rows whose name
+// ends in _unix or _win exist on that system only.
 #include "singleinstance.h"
 #include "wholefile.h"
 
@@ -15,20 +16,22 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
 
 enum class Leftover { None, Empty, Garbage, KilledCopy };
-enum class Obstacle { MissingFolder, SymlinkToFile, DanglingSymlink, Directory, EmptyPath };
+enum class Obstacle { MissingFolder, SymlinkToFile, DanglingSymlink, Directory, Device, EmptyPath };
 enum class Runtime { Private, OpenToOthers, Unset };
 enum class CacheFolder { Fresh, TakenByAnother, Symlink };
-enum class Place { Runtime, TempFallback, Cache, Nowhere };
+enum class Place { Runtime, TempFallback, Cache, Nowhere, LocalAppData };
 
 const QString probePath = QStringLiteral(GUARDPROBE);
 const QByteArray garbage("\0\xff\xfe 99999999999\nkelmora\n\n\x01", 27);
@@ -53,6 +56,7 @@ bool finish(QProcess& probe)
            probe.exitCode() == 0;
 }
 
+#ifdef Q_OS_UNIX
 // A folder owned by somebody else (needs root to make).
 bool makeForeignFolder(const QString& path)
 {
@@ -79,6 +83,8 @@ struct Barrier {
         }
     }
 };
+
+#endif
 
 } // namespace
 
@@ -165,6 +171,9 @@ private slots:
         QVERIFY(second.acquire());
 
         QCOMPARE(readAll(path), before); // nothing is ever written
+        QVERIFY(QFileInfo(path).isFile());
+        QVERIFY(!QFileInfo(path).isSymLink());
+#ifdef Q_OS_UNIX
         struct stat st {
         };
         QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
@@ -172,15 +181,20 @@ private slots:
         if (leftover == Leftover::None) {
             QCOMPARE(st.st_mode & 077, 0u);
         }
+#endif
     }
 
     void noLockPossibleStillRuns_data()
     {
         QTest::addColumn<Obstacle>("obstacle");
         QTest::newRow("missing folder") << Obstacle::MissingFolder;
-        QTest::newRow("symbolic link to a file") << Obstacle::SymlinkToFile;
-        QTest::newRow("dangling symbolic link") << Obstacle::DanglingSymlink;
+#ifdef Q_OS_UNIX
+        // (Links on Windows need a right that ordinary users lack.)
+        QTest::newRow("symbolic link to a file_unix") << Obstacle::SymlinkToFile;
+        QTest::newRow("dangling symbolic link_unix") << Obstacle::DanglingSymlink;
+#endif
         QTest::newRow("a folder in its place") << Obstacle::Directory;
+        QTest::newRow("a device") << Obstacle::Device;
         QTest::newRow("no path at all") << Obstacle::EmptyPath;
     }
     void noLockPossibleStillRuns()
@@ -201,6 +215,13 @@ private slots:
             break;
         case Obstacle::Directory:
             QVERIFY(QDir().mkdir(path));
+            break;
+        case Obstacle::Device:
+#ifdef Q_OS_WIN
+            path = QStringLiteral("NUL");
+#else
+            path = QStringLiteral("/dev/null");
+#endif
             break;
         case Obstacle::EmptyPath:
             path.clear();
@@ -236,7 +257,7 @@ private slots:
         SingleInstance copy(lockPath());
         QVERIFY(!copy.acquire());
 
-        holder.kill(); // SIGKILL: no chance to tidy up
+        holder.kill(); // SIGKILL, TerminateProcess: no chance to tidy up
         QVERIFY(holder.waitForFinished(waitMs));
         QCOMPARE(holder.exitStatus(), QProcess::CrashExit);
         QVERIFY(copy.acquire());
@@ -248,6 +269,8 @@ private slots:
         QVERIFY(finish(late));
     }
 
+#ifdef Q_OS_UNIX
+    // A file size limit is the Unix way; the lock file is never written.
     void writeLimitDoesNotKill()
     {
         QProcess probe;
@@ -260,6 +283,7 @@ private slots:
         QVERIFY(finish(probe));
     }
 
+    // Started at the same instant, released by one pipe (guardprobe's barrier).
     void simultaneousStartsLetExactlyOneRun_data()
     {
         QTest::addColumn<bool>("leftover");
@@ -296,24 +320,32 @@ private slots:
         }
     }
 
+#endif
+
     void defaultLockPathIsPrivate_data()
     {
         QTest::addColumn<Runtime>("runtime");
         QTest::addColumn<bool>("tempFallbackTaken");
         QTest::addColumn<CacheFolder>("cacheFolder");
         QTest::addColumn<Place>("expected");
-        QTest::newRow("runtime directory")
+#ifdef Q_OS_UNIX
+        QTest::newRow("runtime directory_unix")
             << Runtime::Private << false << CacheFolder::Fresh << Place::Runtime;
-        QTest::newRow("unset, temp folder's runtime folder free")
+        QTest::newRow("unset, temp folder's runtime folder free_unix")
             << Runtime::Unset << false << CacheFolder::Fresh << Place::TempFallback;
-        QTest::newRow("unset, temp folder's runtime folder taken")
+        QTest::newRow("unset, temp folder's runtime folder taken_unix")
             << Runtime::Unset << true << CacheFolder::Fresh << Place::Cache;
-        QTest::newRow("open to others, temp folder's runtime folder taken")
+        QTest::newRow("open to others, temp folder's runtime folder taken_unix")
             << Runtime::OpenToOthers << true << CacheFolder::Fresh << Place::Cache;
-        QTest::newRow("cache folder taken too")
+        QTest::newRow("cache folder taken too_unix")
             << Runtime::Unset << true << CacheFolder::TakenByAnother << Place::Nowhere;
-        QTest::newRow("cache folder is a symbolic link")
+        QTest::newRow("cache folder is a symbolic link_unix")
             << Runtime::Unset << true << CacheFolder::Symlink << Place::Nowhere;
+#else
+        // Windows keeps the user's local application data private to the user.
+        QTest::newRow("local application data_win")
+            << Runtime::Unset << false << CacheFolder::Fresh << Place::LocalAppData;
+#endif
     }
     void defaultLockPathIsPrivate()
     {
@@ -321,6 +353,21 @@ private slots:
         QFETCH(bool, tempFallbackTaken);
         QFETCH(CacheFolder, cacheFolder);
         QFETCH(Place, expected);
+        const QString lockName = QStringLiteral("kelmora.lock");
+#ifdef Q_OS_WIN
+        Q_UNUSED(runtime);
+        Q_UNUSED(tempFallbackTaken);
+        Q_UNUSED(cacheFolder);
+        QCOMPARE(expected, Place::LocalAppData);
+        // In a folder of the program's own there.
+        const QString path = SingleInstance::defaultLockPath();
+        QCOMPARE(QFileInfo(path).fileName(), lockName);
+        const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+        QVERIFY(!local.isEmpty());
+        QVERIFY2(path.startsWith(local + QStringLiteral("/Kelmora/"), Qt::CaseInsensitive),
+                 qPrintable(path + QStringLiteral(" not in ") + local));
+        QVERIFY(QFileInfo(path).dir().exists());
+#else
         const bool root = ::geteuid() == 0;
         if (!root && (tempFallbackTaken || cacheFolder == CacheFolder::TakenByAnother)) {
             QSKIP("only root can give a folder to another user");
@@ -363,7 +410,6 @@ private slots:
         }
 
         const QString path = SingleInstance::defaultLockPath();
-        const QString lockName = QStringLiteral("kelmora.lock");
         switch (expected) {
         case Place::Runtime:
             QCOMPARE(path, QDir(runtimeDir).filePath(lockName));
@@ -377,6 +423,8 @@ private slots:
         case Place::Nowhere:
             QCOMPARE(path, QString());
             return;
+        case Place::LocalAppData:
+            QFAIL("a Windows place");
         }
         // The folder is ours alone, whichever it is.
         struct stat st {
@@ -385,6 +433,7 @@ private slots:
         QVERIFY(S_ISDIR(st.st_mode));
         QCOMPARE(st.st_uid, ::geteuid());
         QCOMPARE(st.st_mode & 077, 0u);
+#endif
     }
 };
 

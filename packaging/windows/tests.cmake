@@ -19,6 +19,8 @@ add_test(NAME release_zip COMMAND bash ${windows}/check-zip.sh ${release}.zip)
 add_test(NAME release_imports COMMAND bash ${windows}/check-imports.sh ${CMAKE_OBJDUMP} ${release}.zip)
 # The installer installs, the installed program starts, the uninstaller
 # leaves nothing; under Wine, in a prefix of its own.
+# The application manifest built into kelmora.exe, with every element it needs.
+add_test(NAME release_manifest COMMAND bash ${windows}/check-manifest.sh $<TARGET_FILE:kelmora>)
 add_test(NAME release_installer
     COMMAND bash ${windows}/check-installer.sh ${release}.exe ${PROJECT_VERSION})
 set_tests_properties(release_zip release_imports PROPERTIES

@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+# The Windows figures of the benchmark: kelmora.exe under Wine, on a private
+# Xvfb server without a window manager, against baselines built with the same
+# static Qt and compiler, also under Wine.
+#
+#   bash bench/wine.sh [--quick] --version=<version> wine kelmora.exe kelmora-bench-bare.exe kelmora-bench-rawio.exe kelmora-bench-xprobe
+#
+# Normally started by `cmake --build build-windows --target bench` (or
+# bench-quick) in a Windows build configured with -DKELMORA_BENCH=ON. The probe
+# is the Linux one of bench/run.sh, built for the build machine, which sees
+# Wine's windows on the X server and the file's opens and closes. Measures,
+# alternating run by run with the baselines, in a fresh prefix whose
+# wineserver stays up for the whole run:
+#   - start-up: exec of wine -> the first message box mapped, against a bare
+#     Qt program built with the same Qt that shows one message box;
+#   - open of a 256 MiB file: Return in the system's (Wine's) open dialog ->
+#     main window mapped, against CreateFile + ReadFile of the whole file +
+#     CloseHandle; save: 保存 pressed -> the file closed after writing,
+#     against CreateFile + WriteFile + FlushFileBuffers + CloseHandle (the
+#     program flushes too), and without the flush.
+# As in bench/run.sh every file is read once right before each timed open,
+# and every timed save starts after sync.
+set -euo pipefail
+
+QUICK=0
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+    --quick) QUICK=1 ;;
+    --version=*) VERSION=${1#--version=} ;;
+    *) break ;;
+    esac
+    shift
+done
+if (($# != 5)) || [[ -z ${VERSION:-} ]]; then
+    echo "usage: $0 [--quick] --version=<version> wine kelmora.exe kelmora-bench-bare.exe kelmora-bench-rawio.exe kelmora-bench-xprobe" >&2
+    exit 2
+fi
+WINE=$1
+KELMORA=$(realpath -e -- "$2")
+BARE=$(realpath -e -- "$3")
+RAWIO=$(realpath -e -- "$4")
+XPROBE=$(realpath -e -- "$5")
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/lib.sh"
+kelmora_titles "$VERSION"
+
+for tool in "$WINE" wineserver Xvfb xdotool awk sync; do
+    command -v "$tool" >/dev/null || {
+        echo "bench: $tool is missing" >&2
+        exit 2
+    }
+done
+
+if ((QUICK)); then
+    STARTS=4
+    SIZE=16
+    RUNS=1
+else
+    STARTS=21
+    SIZE=256
+    RUNS=3
+fi
+
+export LC_ALL=C.UTF-8
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-bench-wine.XXXXXX")
+chmod 700 "$WORK"
+PIDFILE=$WORK/pids
+export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+cleanup() {
+    stop_started "$PIDFILE"
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+free_mib=$(df -Pm "$WORK" | awk 'NR == 2 {print $4}')
+if ((free_mib < SIZE + 512)); then
+    echo "bench: $WORK has $free_mib MiB free, the file needs $SIZE MiB and room to spare" >&2
+    exit 1
+fi
+
+start_x
+"$WINE" wineboot --init >"$WORK/wineboot.log" 2>&1
+wineserver -w
+wineserver -p # stays up between the programs' runs
+
+# The path as Windows programs under Wine name it.
+windows_path() {
+    printf 'Z:%s' "${1//\//\\}"
+}
+
+# launch <log> <program.exe> — starts it under Wine and waits for its first
+# window titled "Kelmora". Sets LPID, LWIN and LNS (exec -> mapped).
+launch() {
+    local log=$1
+    rm -f "$WORK/ready" "$WORK/stamp" "$WORK/map"
+    "$XPROBE" wait-map "$CAUTION_NAME" 60 "$WORK/ready" >"$WORK/map" &
+    local watcher=$!
+    wait_for 10 test -e "$WORK/ready"
+    "$XPROBE" stamp "$WORK/stamp" -- "$WINE" "$2" >"$log" 2>&1 &
+    LPID=$!
+    echo "$LPID" >>"$PIDFILE"
+    if ! wait "$watcher"; then
+        echo "bench: no first box from $2; its output:" >&2
+        cat "$log" >&2
+        return 1
+    fi
+    local mapped started
+    read -r LWIN mapped <"$WORK/map"
+    read -r _ started <"$WORK/stamp"
+    LNS=$((mapped - started))
+}
+
+# Ends the program, and waits until its windows are gone with it.
+no_program_window() {
+    ! window_titled "^(Kelmora|${MAIN_NAME//./\\.})\$" >/dev/null
+}
+stop_program() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+    wait_for 10 no_program_window
+}
+
+# open_kelmora <file> — starts kelmora.exe and opens the file through Wine's
+# dialog. Sets PID, MAIN, OPEN_NS and OPEN_IO_NS as bench/run.sh does.
+open_kelmora() {
+    launch "$WORK/kelmora.log" "$KELMORA"
+    PID=$LPID
+    keys "$LWIN" Return
+    wait_for 30 window_titled "$DIALOG_TITLE"
+    local dialog=$WAIT_OUT
+    type_into "$dialog" "$(windows_path "$1")"
+    timeout 20 xdotool windowfocus --sync "$dialog"
+    read -r OPEN_NS OPEN_IO_NS < <("$XPROBE" key Return 300 --map "$MAIN_NAME" --file "$1")
+    wait_for 30 window_titled "$MAIN_TITLE"
+    MAIN=$WAIT_OUT
+}
+
+# save_kelmora <file> — presses 保存 (one Tab from 打开cfg文件, which has the
+# focus). Sets SAVE_NS and SAVE_IO_NS.
+save_kelmora() {
+    keys "$MAIN" Tab
+    sync
+    read -r SAVE_NS SAVE_IO_NS < <("$XPROBE" key space 300 --close-write --file "$1")
+}
+
+echo "# Kelmora benchmark under Wine$( ((QUICK)) && echo " (quick)"), $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "# machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)," \
+    "$(awk '/^MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM," \
+    "load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "# $("$WINE" --version 2>/dev/null), Xvfb ${DISPLAY}, no window manager; files in $WORK"
+echo "# Ratios: throughput = baseline time / Kelmora time (1 or more: as fast as the"
+echo "# baseline); start-up = Kelmora / baseline."
+echo
+
+# Start-up, alternating; one untimed start of each first.
+for exe in "$KELMORA" "$BARE"; do
+    launch "$WORK/first.log" "$exe"
+    stop_program "$LPID"
+done
+kelmora_starts=()
+bare_starts=()
+for ((i = 0; i < STARTS; i++)); do
+    for which in $( ((i % 2)) && echo bare kelmora || echo kelmora bare); do
+        if [[ $which == kelmora ]]; then
+            launch "$WORK/kelmora.log" "$KELMORA"
+            kelmora_starts+=("$LNS")
+        else
+            launch "$WORK/bare.log" "$BARE"
+            bare_starts+=("$LNS")
+        fi
+        stop_program "$LPID"
+    done
+done
+start_k=$(median "${kelmora_starts[@]}")
+start_b=$(median "${bare_starts[@]}")
+row "figure, under Wine" "Kelmora" "baseline" "ratio"
+row "start-up, exec -> first box (median of $STARTS)" "$(ms "$start_k")" "$(ms "$start_b")" \
+    "$(ratio "$start_k" "$start_b")"
+echo
+
+# Open and save, alternating with the raw program run by run.
+file=$WORK/size-$SIZE.cfg
+make_cfg "$file" "$SIZE"
+opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_flush=()
+for ((r = 0; r < RUNS; r++)); do
+    warm "$file"
+    open_kelmora "$file"
+    opens+=("$OPEN_NS")
+    open_ios+=("$OPEN_IO_NS")
+    warm "$file"
+    reads+=("$("$WINE" "$RAWIO" read "$(windows_path "$file")" | tr -d '\r')")
+
+    save_kelmora "$file"
+    saves+=("$SAVE_NS")
+    save_ios+=("$SAVE_IO_NS")
+    stop_program "$PID"
+    sync
+    read -r plain flushed < <("$WINE" "$RAWIO" write "$(windows_path "$file")" | tr -d '\r')
+    writes+=("$plain")
+    writes_flush+=("$flushed")
+done
+open_k=$(median "${opens[@]}")
+open_io=$(median "${open_ios[@]}")
+read_b=$(median "${reads[@]}")
+save_k=$(median "${saves[@]}")
+save_io=$(median "${save_ios[@]}")
+write_f=$(median "${writes_flush[@]}")
+write_b=$(median "${writes[@]}")
+row "throughput under Wine (median of $RUNS)" "Kelmora" "raw baseline" "ratio"
+row "open $SIZE MiB, Return -> window mapped" "$(mibps "$open_k" "$SIZE")" \
+    "$(mibps "$read_b" "$SIZE")" "$(ratio "$read_b" "$open_k")"
+row "  (times)" "$(ms "$open_k")" "$(ms "$read_b")" ""
+row "  its file open -> close only" "$(mibps "$open_io" "$SIZE")" \
+    "$(mibps "$read_b" "$SIZE")" "$(ratio "$read_b" "$open_io")"
+row "save $SIZE MiB, press -> closed, vs +flush" "$(mibps "$save_k" "$SIZE")" \
+    "$(mibps "$write_f" "$SIZE")" "$(ratio "$write_f" "$save_k")"
+row "  (times)" "$(ms "$save_k")" "$(ms "$write_f")" ""
+row "  same, vs WriteFile without flush" "$(mibps "$save_k" "$SIZE")" \
+    "$(mibps "$write_b" "$SIZE")" "$(ratio "$write_b" "$save_k")"
+row "  its file open -> close only, vs +flush" "$(mibps "$save_io" "$SIZE")" \
+    "$(mibps "$write_f" "$SIZE")" "$(ratio "$write_f" "$save_io")"

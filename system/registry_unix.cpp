@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
+#include "registry.h"
+
+QString registryString(const QString&, const QString&)
+{
+    return {};
+}
+
+QStringList registrySubkeys(const QString&)
+{
+    return {};
+}

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: The Kelmora developers
+#include "virtualstore.h"
+
+// Only Windows keeps such copies.
+std::optional<QString> virtualStoreTwin(const QString&)
+{
+    return std::nullopt;
+}
