@@ -414,7 +414,7 @@ private slots:
         const QString other = fileWith(settingsFile(), QStringLiteral("other.cfg"));
 
         platform_ = ScriptedPlatform{};
-        platform_.choices = {way == QLatin1String("start-up") ? original : other};
+        platform_.answerDialogs({way == QLatin1String("start-up") ? original : other});
         if (withCopy) {
             platform_.copies.insert(original, copy);
         }
@@ -422,10 +422,10 @@ private slots:
         QVERIFY(window_);
         window_->show();
         if (way == QLatin1String("open button")) {
-            platform_.choices = {original};
+            platform_.answerDialogs({original});
             child<QPushButton>(*window_, "Command1")->click();
         } else if (way == QLatin1String("Ctrl+O")) {
-            platform_.choices = {original};
+            platform_.answerDialogs({original});
             window_->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window_.get()));
             QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
@@ -443,7 +443,7 @@ private slots:
 
         type(*window_, "Text9", "9");
         window_->SaveSettingsFile();
-        QCOMPARE(platform_.messageTexts(), QStringList{texts::Caution});
+        QCOMPARE(platform_.messageTexts(), QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~")});
         QByteArray saved = withCopy ? copyBytes : settingsFile();
         saved[32] = 9;
         QCOMPARE(readAll(edited), saved);
@@ -451,7 +451,7 @@ private slots:
             QCOMPARE(readAll(original), settingsFile());
         }
         window_->OpenSettingsFile();
-        QCOMPARE(platform_.dialogSettings.value(2), QFileInfo(original).absolutePath());
+        QCOMPARE(platform_.lastDialog.folder, QFileInfo(original).absolutePath());
     }
 
     // Text dropped on a box from another program, or committed by an input
