@@ -443,7 +443,8 @@ private slots:
 
         type(*window_, "Text9", "9");
         window_->SaveSettingsFile();
-        QCOMPARE(platform_.messageTexts(), QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~")});
+        QCOMPARE(platform_.messageTexts(),
+                 QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~")});
         QByteArray saved = withCopy ? copyBytes : settingsFile();
         saved[32] = 9;
         QCOMPARE(readAll(edited), saved);
