@@ -41,3 +41,28 @@ ratio() {
 mib() {
     awk -v kib="$1" 'BEGIN {printf "%.1f MiB", kib / 1024}'
 }
+
+# launch <log> <program> [args...] — starts the program (under $LAUNCHER, if
+# set: wine) and waits, up to $LAUNCH_SECONDS (default 30), for its first
+# window titled "Kelmora". Sets LPID, LWIN and LNS (exec -> mapped).
+launch() {
+    local log=$1
+    shift
+    rm -f "$WORK/ready" "$WORK/stamp" "$WORK/map"
+    "$XPROBE" wait-map "$CAUTION_NAME" "${LAUNCH_SECONDS:-30}" "$WORK/ready" >"$WORK/map" &
+    local watcher=$!
+    wait_for 10 test -e "$WORK/ready"
+    # shellcheck disable=SC2086  # LAUNCHER is a command word or nothing
+    "$XPROBE" stamp "$WORK/stamp" -- ${LAUNCHER:-} "$@" >"$log" 2>&1 &
+    LPID=$!
+    echo "$LPID" >>"$PIDFILE"
+    if ! wait "$watcher"; then
+        echo "bench: no first box from $1; its output:" >&2
+        cat "$log" >&2
+        return 1
+    fi
+    local mapped started
+    read -r LWIN mapped <"$WORK/map"
+    read -r _ started <"$WORK/stamp"
+    LNS=$((mapped - started))
+}

@@ -108,29 +108,6 @@ fresh_env() {
     private_env "$(mktemp -d "$WORK/run.XXXXXX")"
 }
 
-# launch <log> <program> [args...] — starts the program and waits for its first
-# window titled "Kelmora". Sets LPID, LWIN and LNS (exec -> mapped).
-launch() {
-    local log=$1
-    shift
-    rm -f "$WORK/ready" "$WORK/stamp" "$WORK/map"
-    "$XPROBE" wait-map "$CAUTION_NAME" 30 "$WORK/ready" >"$WORK/map" &
-    local watcher=$!
-    wait_for 10 test -e "$WORK/ready"
-    "$XPROBE" stamp "$WORK/stamp" -- "$@" >"$log" 2>&1 &
-    LPID=$!
-    echo "$LPID" >>"$PIDFILE"
-    if ! wait "$watcher"; then
-        echo "bench: no first box from $1; its output:" >&2
-        cat "$log" >&2
-        return 1
-    fi
-    local mapped started
-    read -r LWIN mapped <"$WORK/map"
-    read -r _ started <"$WORK/stamp"
-    LNS=$((mapped - started))
-}
-
 stop_program() {
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true

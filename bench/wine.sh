@@ -95,27 +95,9 @@ windows_path() {
     printf 'Z:%s' "${1//\//\\}"
 }
 
-# launch <log> <program.exe> — starts it under Wine and waits for its first
-# window titled "Kelmora". Sets LPID, LWIN and LNS (exec -> mapped).
-launch() {
-    local log=$1
-    rm -f "$WORK/ready" "$WORK/stamp" "$WORK/map"
-    "$XPROBE" wait-map "$CAUTION_NAME" 60 "$WORK/ready" >"$WORK/map" &
-    local watcher=$!
-    wait_for 10 test -e "$WORK/ready"
-    "$XPROBE" stamp "$WORK/stamp" -- "$WINE" "$2" >"$log" 2>&1 &
-    LPID=$!
-    echo "$LPID" >>"$PIDFILE"
-    if ! wait "$watcher"; then
-        echo "bench: no first box from $2; its output:" >&2
-        cat "$log" >&2
-        return 1
-    fi
-    local mapped started
-    read -r LWIN mapped <"$WORK/map"
-    read -r _ started <"$WORK/stamp"
-    LNS=$((mapped - started))
-}
+# Every program starts under Wine, and Wine's first start in a run is slow.
+LAUNCHER=$WINE
+LAUNCH_SECONDS=60
 
 # Ends the program, and waits until its windows are gone with it.
 no_program_window() {
