@@ -45,6 +45,7 @@ mib() {
 # launch <log> <program> [args...] — starts the program (under $LAUNCHER, if
 # set: wine) and waits, up to $LAUNCH_SECONDS (default 30), for its first
 # window titled "Kelmora". Sets LPID, LWIN and LNS (exec -> mapped).
+# shellcheck disable=SC2034  # LWIN and LNS are for the caller
 launch() {
     local log=$1
     shift
