@@ -26,7 +26,9 @@ cd "$ROOT"
 
 suite=${KELMORA_CHROOT_SUITE:-trixie}
 cache=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
-version=$(sed -n 's/^project(Kelmora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# shellcheck source=tests/e2e/lib.sh
+source tests/e2e/lib.sh
+version=$(project_version)
 arch=$(dpkg --print-architecture)
 steps=("$@")
 ((${#steps[@]})) || steps=(workflow package portable)
