@@ -523,7 +523,9 @@ private slots:
                                                     {Way::InputMethod, "input method"},
                                                     {Way::Pasted, "pasted"},
                                                     {Way::Dropped, "dropped"}};
-        for (const auto& [way, name] : ways) {
+        for (const auto& entry : ways) {
+            const Way way = entry.first;
+            const char* name = entry.second;
             auto row = [&](const char* what, const char* input, const char* shown, int stored) {
                 QTest::addRow("%s, %s", name, what)
                     << way << QString::fromUtf8(input) << QString::fromUtf8(shown) << stored;
