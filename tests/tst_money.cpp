@@ -435,7 +435,8 @@ private slots:
             QCOMPARE(dragOnto(*window_, *window_, data), std::make_pair(true, true));
         }
         const QString edited = withCopy ? copy : original;
-        QTRY_COMPARE(window_->cfgPath(), edited);
+        // Qt 6.8's QTRY_* macros narrow a chrono count inside themselves.
+        QVERIFY(QTest::qWaitFor([&] { return window_->cfgPath() == edited; }, 5000));
         QCOMPARE(child<QLabel>(*window_, "SS")->text(), QDir::toNativeSeparators(edited));
         QCOMPARE(bytesOf(*window_), withCopy ? copyBytes : settingsFile());
         QCOMPARE(textOf(*window_, "Text9"),
