@@ -15,7 +15,7 @@ apt-get install -y --no-install-recommends \
     libgl1 libegl1 libopengl0 libwayland-client0 libwayland-cursor0 libwayland-egl1 \
     libfontconfig1 libfreetype6 libharfbuzz0b libglib2.0-0 libdbus-1-3 zlib1g libexpat1 \
     fonts-dejavu-core \
-    xvfb xauth xdotool x11-utils python3 procps
+    xvfb xauth xdotool xclip x11-utils python3 procps
 apt-get clean
 if dpkg-query -W -f='${Package}\n' | grep -i qt; then
     echo "a Qt package came with the desktop's libraries" >&2
