@@ -4,10 +4,17 @@
 # Builds the static Qt for 64-bit Windows that kelmora.exe links, from Debian's
 # own source package of the Qt the machine has (qt6-base), with Debian's
 # mingw-w64 (POSIX threads) and the machine's Qt as host tools. Only what
-# Kelmora uses is configured. The result is a prefix in a cache folder outside
+# Kelmora uses is configured, hardened as Kelmora's own code is (stack
+# protector, fortified calls). The result is a prefix in a cache folder outside
 # the work tree, named after what it was built from (Qt version, configure
-# options, compiler, toolchain file); when that prefix is complete this script
-# does nothing. It prints the prefix on its last line.
+# options, compiler flags, compiler, toolchain file); when that prefix is
+# complete this script does nothing. It prints the prefix on its last line.
+#
+# Beside the libraries the prefix keeps, in share/kelmora/, what the release's
+# licence notices are made from (packaging/windows/licences.py): the source's
+# licence texts and qt_attribution.json records with the files they name
+# (qt-source/), and which source folders each of Qt's targets compiled
+# (qt-compiled-folders.txt, from the build's dependency records).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -23,8 +30,11 @@ options=(-static -static-runtime -release -opensource -confirm-license
          -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz
          -qt-doubleconversion -no-feature-imageformat_bmp -no-feature-imageformat_ppm
          -no-feature-imageformat_xbm -no-feature-sessionmanager)
+# Stack protector and fortified calls, with libssp from mingw-w64's GCC (its
+# link is added by the compiler driver when these flags reach the link).
+hardening='-fstack-protector-strong -D_FORTIFY_SOURCE=2'
 # The toolchain file counts without its comments.
-key=$( { echo "$qt_version"; echo "$compiler"; printf '%s\n' "${options[@]}";
+key=$( { echo "$qt_version"; echo "$compiler"; printf '%s\n' "${options[@]}" "$hardening";
          grep -v '^#' "$here/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-12)
 cache=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
 prefix=$cache/qt-${qt_version%%+*}-mingw64-static-$key
@@ -62,9 +72,11 @@ cd "$work/build"
     -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/share/kelmora/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_TOOLS_WHEN_CROSSCOMPILING=OFF
+    -DQT_BUILD_TOOLS_WHEN_CROSSCOMPILING=OFF \
+    -DCMAKE_C_FLAGS="$hardening" -DCMAKE_CXX_FLAGS="$hardening"
 cmake --build . --parallel
 cmake --install .
+python3 "$here/scripts/qt-licence-records.py" "$work/src/qtbase" "$work/build" "$prefix/share/kelmora"
 # Only the prefix is kept (the build tree is about 2 GB).
 cd /
 rm -rf "$work"

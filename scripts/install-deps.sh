@@ -26,10 +26,13 @@ package_tools=(dpkg-dev file qt6-wayland patchelf)
 # the installer; dpkg-dev fetches and unpacks Qt's source package; Xvfb,
 # xdotool and ImageMagick drive the program (under Wine, and on Linux with
 # --test); lupdate and lconvert give the font-coverage test the program's
-# texts and Qt's; ccache keeps the builds' objects between runs.
+# texts and Qt's; ccache keeps the builds' objects between runs; osslsigncode
+# and openssl sign the release (and make the throw-away certificate that
+# checks the signing).
 windows_tools=(qt6-l10n-tools g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                wine wine64 nsis dpkg-dev xz-utils zip unzip
-               xvfb xauth xdotool x11-utils imagemagick python3 ccache)
+               xvfb xauth xdotool x11-utils imagemagick python3 ccache
+               osslsigncode openssl)
 case "${1:-}" in
     "") ;;
     --package) packages+=("${package_tools[@]}") ;;
@@ -46,13 +49,16 @@ case "${1:-}" in
         # manual page. bindfs plays a network share that stops answering;
         # GTK's Qt platform theme is the one that would bring a dialog of its
         # own; ccache keeps the test builds' objects between runs; debootstrap
-        # makes the newer Debian release's system the tests also run in.
+        # makes the newer Debian release's system the tests also run in. The
+        # end-to-end runs start a desktop session's buses (D-Bus and the
+        # accessibility bus) around the program, as a player's desktop has.
         packages+=("${package_tools[@]}"
                    clang clang-format libclang-rt-dev libc++-dev libc++abi-dev
                    xvfb xauth xdotool xclip x11-utils imagemagick
                    e2fsprogs util-linux procps python3 qt6-l10n-tools
                    desktop-file-utils appstream lintian devscripts man-db
-                   bindfs qt6-gtk-platformtheme ccache debootstrap)
+                   bindfs qt6-gtk-platformtheme ccache debootstrap
+                   dbus-daemon dbus-bin at-spi2-core)
         ;;
     *)
         echo "usage: $0 [--package | --windows | --test]" >&2
