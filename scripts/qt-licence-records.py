@@ -10,9 +10,10 @@ Writes into the output folder:
                              Debian's copyright file) and every qt_attribution.json
                              with the licence files it names, at their places in
                              the source;
-  qt-compiled-folders.txt    "<target><TAB><source folder>" for each source folder
-                             a compile of that target read a file from, as the
-                             build's dependency records (ninja -t deps) give them.
+  qt-compiled-files.txt      "<target><TAB><file>" for each file below a folder with
+                             a qt_attribution.json that a compile of that target
+                             read, as the build's dependency records (ninja -t
+                             deps) give them.
 """
 import json
 import os
@@ -46,14 +47,16 @@ def main(source, build, out):
             copy(source, os.path.relpath(os.path.join(folder, name), source), out)
     if os.path.isfile(os.path.join(source, "debian/copyright")):
         copy(source, "debian/copyright", out)
+    attributed = set()
     for folder, dirs, files in os.walk(source):
         dirs[:] = sorted(d for d in dirs if d not in (".git", "debian", "tests", "examples"))
         if "qt_attribution.json" not in files:
             continue
         rel_folder = os.path.relpath(folder, source)
+        attributed.add(rel_folder)
         copy(source, os.path.join(rel_folder, "qt_attribution.json"), out)
         with open(os.path.join(folder, "qt_attribution.json"), encoding="utf-8") as f:
-            records = json.load(f)
+            records = json.load(f, strict=False)
         for entry in records if isinstance(records, list) else [records]:
             for named in licence_files(entry):
                 rel = os.path.normpath(os.path.join(rel_folder, named))
@@ -76,11 +79,15 @@ def main(source, build, out):
         if not target or not path:
             continue
         path = os.path.realpath(os.path.join(build, path))
-        if path.startswith(source + os.sep):
-            seen.add((target, os.path.dirname(os.path.relpath(path, source))))
-    with open(os.path.join(out, "qt-compiled-folders.txt"), "w", encoding="utf-8") as f:
-        for target, folder in sorted(seen):
-            f.write(f"{target}\t{folder}\n")
+        if not path.startswith(source + os.sep):
+            continue
+        rel = os.path.relpath(path, source)
+        parts = rel.split(os.sep)
+        if any(os.sep.join(parts[:n]) in attributed for n in range(1, len(parts))):
+            seen.add((target, rel))
+    with open(os.path.join(out, "qt-compiled-files.txt"), "w", encoding="utf-8") as f:
+        for target, rel in sorted(seen):
+            f.write(f"{target}\t{rel}\n")
     if not seen:
         sys.exit("no dependency records in " + build)
 
