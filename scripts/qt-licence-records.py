@@ -8,7 +8,7 @@
 Writes into the output folder:
   qt-source/                 the source's own licence texts (LICENSE*, LICENSES/,
                              Debian's copyright file) and every qt_attribution.json
-                             with the licence files it names, at their places in
+                             with the licence and copyright files it names, at their places in
                              the source;
   qt-compiled-files.txt      "<target><TAB><file>" for each file below a folder with
                              a qt_attribution.json that a compile of that target
@@ -30,8 +30,9 @@ def copy(source, rel, out):
 
 def licence_files(entry):
     named = entry.get("LicenseFiles") or []
-    if entry.get("LicenseFile"):
-        named = named + [entry["LicenseFile"]]
+    for key in ("LicenseFile", "CopyrightFile"):
+        if entry.get(key):
+            named = named + [entry[key]]
     return named
 
 
