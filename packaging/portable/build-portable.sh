@@ -15,8 +15,14 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BUILD=${1:-$ROOT/build-portable}
 CMAKE=${CMAKE:-cmake}
 
+# The compiler's cache takes paths below the sources as relative ones, so
+# that a copy of the sources built in the same place relative to it (as
+# check-reproducible.sh builds) finds what this build left.
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=1
+fi
 "$CMAKE" -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}" \
     -DKELMORA_PORTABLE=ON -DCMAKE_INSTALL_BINDIR=.
 "$CMAKE" --build "$BUILD" --target package

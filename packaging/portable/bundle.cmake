@@ -5,12 +5,26 @@
 # the program and the plugins are installed: copies every library they need
 # that is not one of the system's (KELMORA_SYSTEM_LIBRARIES) into lib/, under
 # the name the dynamic linker looks for, and gives each piece a RUNPATH that
-# leads to lib/ from where it lies.
+# leads to lib/ from where it lies. Then writes the folder's papers: the
+# copyright file of the Debian package each bundled file comes from, the
+# licence texts those files point to, licences/sources.txt (which file comes
+# from which package) and NOTICE.txt (see licences.cmake).
 
 set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(modules)
 foreach(plugin ${KELMORA_PORTABLE_PLUGINS})
     list(APPEND modules ${folder}/plugins/${plugin})
+endforeach()
+
+function(set_runpath file runpath)
+    execute_process(COMMAND ${KELMORA_PATCHELF} --set-rpath ${runpath} ${file}
+        COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# The libraries are looked for first where the Qt the program was built with
+# keeps its own, so that a Qt outside the system's folders is the one bundled.
+foreach(file ${folder}/kelmora ${modules})
+    set_runpath(${file} ${KELMORA_QT_LIBS})
 endforeach()
 file(GET_RUNTIME_DEPENDENCIES
     EXECUTABLES ${folder}/kelmora
@@ -26,18 +40,15 @@ if(conflicting_FILENAMES)
     message(FATAL_ERROR "libraries found twice: ${conflicting_FILENAMES}")
 endif()
 
-function(set_runpath file runpath)
-    execute_process(COMMAND ${KELMORA_PATCHELF} --set-rpath ${runpath} ${file}
-        COMMAND_ERROR_IS_FATAL ANY)
-endfunction()
-
 file(MAKE_DIRECTORY ${folder}/lib)
+set(origins)
 foreach(library ${libraries})
     # Found under its soname, usually a link to the versioned file: the
     # folder keeps the content under the soname.
     get_filename_component(name ${library} NAME)
     message(STATUS "Bundling: ${library}")
     file(COPY_FILE ${library} ${folder}/lib/${name})
+    list(APPEND origins "lib/${name}=${library}")
     file(CHMOD ${folder}/lib/${name} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     set_runpath(${folder}/lib/${name} "\$ORIGIN")
 endforeach()
@@ -45,3 +56,12 @@ foreach(module ${modules})
     set_runpath(${module} "\$ORIGIN/../../lib")
 endforeach()
 set_runpath(${folder}/kelmora "\$ORIGIN/lib")
+
+foreach(plugin ${KELMORA_PORTABLE_PLUGINS})
+    list(APPEND origins "plugins/${plugin}=${KELMORA_QT_PLUGINS}/${plugin}")
+endforeach()
+foreach(translation ${KELMORA_QT_TRANSLATIONS})
+    get_filename_component(name ${translation} NAME)
+    list(APPEND origins "translations/${name}=${translation}")
+endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/licences.cmake)

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+#
+# Builds the portable folder a second time and compares its tarball byte for
+# byte with one already built, as packaging/debian/check-reproducible.sh does
+# for the Debian package: the second build is made from a copy of the sources
+# (without build folders and version control) in <second folder>/source,
+# whose files are all dated now. It builds in the same place relative to its
+# sources as the first (build/portable under the copy, for build/portable),
+# so that the compiler's cache, whose base folder build-portable.sh sets to
+# the sources, serves it. On a difference, says which members differ.
+#
+#   bash packaging/portable/check-reproducible.sh path/to/kelmora-<version>-linux-x86_64.tar.gz <second folder>
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: $0 path/to/kelmora-<version>-linux-x86_64.tar.gz <second folder>" >&2
+    exit 2
+fi
+FIRST=$(realpath -e -- "$1")
+[[ -n $2 ]] || { echo "$0: the second folder is empty" >&2; exit 2; }
+AGAIN=$(realpath -m -- "$2")
+SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+first_build=$(dirname "$FIRST")
+if [[ $first_build == "$SOURCE"/* ]]; then
+    build=$AGAIN/source/${first_build#"$SOURCE"/}
+else
+    build=$AGAIN/build
+fi
+
+rm -rf "$AGAIN/source" "$AGAIN/build"
+mkdir -p "$AGAIN/source"
+tar -C "$SOURCE" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
+    tar -C "$AGAIN/source" --touch -xf -
+bash "$AGAIN/source/packaging/portable/build-portable.sh" "$build" >/dev/null
+SECOND=$(realpath -e -- "$build/$(basename "$FIRST")")
+if cmp "$FIRST" "$SECOND"; then
+    echo "ok: $(basename "$FIRST") is the same, byte for byte, built again from a fresh copy"
+    exit 0
+fi
+
+echo "FAIL: two builds of the portable folder differ" >&2
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-repro.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+for n in 1 2; do
+    tarball=$FIRST
+    ((n == 1)) || tarball=$SECOND
+    mkdir -p "$WORK/$n/files"
+    tar xzf "$tarball" -C "$WORK/$n/files"
+    tar tvzf "$tarball" >"$WORK/$n/listing"
+    gzip -dc "$tarball" >"$WORK/$n/tar"
+done
+cmp -s "$WORK/1/tar" "$WORK/2/tar" && echo "the archives are the same; their compression differs" >&2
+diff "$WORK/1/listing" "$WORK/2/listing" >&2 || true
+diff -r "$WORK/1/files" "$WORK/2/files" >&2 || true
+exit 1
