@@ -21,3 +21,6 @@ void keepNoToolkitSettings()
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("NUL:"));
 }
+
+// Windows has one event loop, Qt's own.
+void useOwnEventLoop() {}
