@@ -13,8 +13,8 @@
 # Beside the libraries the prefix keeps, in share/kelmora/, what the release's
 # licence notices are made from (packaging/windows/licences.py): the source's
 # licence texts and qt_attribution.json records with the files they name
-# (qt-source/), and which source folders each of Qt's targets compiled
-# (qt-compiled-folders.txt, from the build's dependency records).
+# (qt-source/), and which of the files those records cover each of Qt's targets compiled
+# (qt-compiled-files.txt, from the build's dependency records).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
