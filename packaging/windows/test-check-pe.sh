@@ -17,7 +17,7 @@ CC=$1
 NM=$2
 HERE=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$HERE/../../tests/e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-pe.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 
