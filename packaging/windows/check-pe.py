@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: The Kelmora developers
 """Checks that a Windows program is hardened, from its PE headers and bytes.
 
-    check-pe.py <program.exe> [--nm <nm> --own <archive or object>...]
+    check-pe.py <program.exe or release zip> [--nm <nm> --own <archive or object>...]
 
 The program must be a 64-bit PE32+ file that Windows may load at a random,
 high-entropy address (DYNAMIC_BASE and HIGH_ENTROPY_VA, with base relocations
@@ -19,6 +19,7 @@ import argparse
 import struct
 import subprocess
 import sys
+import zipfile
 
 DYNAMIC_BASE = 0x0040
 HIGH_ENTROPY_VA = 0x0020
@@ -65,8 +66,12 @@ def main():
     if args.own and not args.nm:
         parser.error("--own needs --nm")
 
-    with open(args.program, "rb") as f:
-        data = f.read()
+    if args.program.endswith(".zip"):
+        with zipfile.ZipFile(args.program) as release:
+            data = release.read("kelmora.exe")
+    else:
+        with open(args.program, "rb") as f:
+            data = f.read()
     try:
         machine, flags, relocations = headers(data)
     except (ValueError, struct.error) as error:

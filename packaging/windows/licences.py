@@ -16,6 +16,8 @@ compiler's runtime, MinGW-w64's C runtime and winpthreads): its copyright file
 goes along, with the common licence texts it refers to. Writes into --out:
   NOTICE.txt                 the notice players read (from --notice, @NAME@
                              replaced by the --set values)
+  LICENSE-PAGE.txt           with --page: that licence, then the notice (the
+                             installer's licence page)
   licenses/THIRD-PARTY.txt   every piece: name, version, licence, copyright and
                              which file holds its licence text
   licenses/qt/...            Qt's LGPL and GPL texts and each piece's licence files
@@ -264,6 +266,9 @@ def make(args):
     if left:
         raise Failure(f"{args.notice}: no value for {', '.join(sorted(set(left)))}")
     writer.text("NOTICE.txt", notice)
+    if args.page:
+        with open(args.page, encoding="utf-8") as f:
+            writer.text("LICENSE-PAGE.txt", f.read().rstrip("\n") + "\n\n\n" + notice)
     print(f"licences: {len(listing)} pieces, Qt targets {' '.join(sorted(targets))}")
 
 
@@ -275,6 +280,7 @@ def main():
     parser.add_argument("--notice", required=True)
     parser.add_argument("--set", action="append", default=[], metavar="NAME=VALUE")
     parser.add_argument("--out", required=True)
+    parser.add_argument("--page", help="Kelmora's licence: LICENSE-PAGE.txt is it and the notice")
     args = parser.parse_args()
     args.values = dict(item.split("=", 1) for item in args.set)
     for needed in ("VERSION", "QT_VERSION"):
