@@ -14,8 +14,31 @@
 # - the installed program carries no RUNPATH: it uses the system's Qt;
 # - stripping on install (`cmake --install --strip`, and so the package)
 #   also removes the compiler's version note (.comment).
-# None of this applies to Windows builds, nor to the sanitizer build, which
-# has its own instrumentation.
+# None of this applies to the sanitizer build, which has its own
+# instrumentation. Windows builds (mingw-w64) get what that system has, below.
+
+# Windows, with mingw-w64's GCC, as the static Qt it links is built:
+# - optimised builds get the stack protector and fortified calls
+#   (-D_FORTIFY_SOURCE=2: mingw-w64's headers know no level above 2 and take
+#   3 as 2); the compiler driver links libssp, which implements both, when
+#   -fstack-protector-strong reaches the link too;
+# - the program is relocatable at a high-entropy random address and its data
+#   is not executable (ASLR and DEP: --dynamicbase, --high-entropy-va and
+#   --nxcompat, binutils' defaults since 2.36, said here so that no older
+#   linker leaves them out);
+# - the source and build folders are mapped out of the program, as on Linux.
+# GCC has no Control Flow Guard (/guard:cf); packaging/windows/check-pe.py
+# checks the rest in the released program.
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    if(NOT KELMORA_SANITIZE)
+        set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+        add_compile_options("$<${optimised}:-fstack-protector-strong;-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
+            -ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
+        add_link_options("$<${optimised}:-fstack-protector-strong>")
+    endif()
+    add_link_options(LINKER:--dynamicbase,--high-entropy-va,--nxcompat)
+    return()
+endif()
 
 if(NOT CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
     return()

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
 #
-# The Windows zip holds kelmora.exe and its papers (LICENSE.txt, OFL.txt,
-# README.txt) at its top, and nothing else.
+# The Windows zip holds kelmora.exe and its papers (LICENSE.txt, NOTICE.txt,
+# OFL.txt, README.txt) at its top, the licence texts of what kelmora.exe is
+# made of in licenses/, and nothing else.
 #
 #   bash packaging/windows/check-zip.sh path/to/kelmora-<version>-windows-x64.zip
 set -euo pipefail
@@ -17,6 +18,7 @@ ZIP=$(realpath -e -- "$1")
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
 
 unzip -l "$ZIP"
-listed=$(unzip -Z1 "$ZIP" | sort | tr '\n' ' ')
-[[ $listed == "LICENSE.txt OFL.txt README.txt kelmora.exe " ]] || fail "the zip holds: $listed"
+listed=$(unzip -Z1 "$ZIP" | grep -v '^licenses/' | sort | tr '\n' ' ')
+[[ $listed == "LICENSE.txt NOTICE.txt OFL.txt README.txt kelmora.exe " ]] || fail "the zip holds: $listed"
+unzip -Z1 "$ZIP" | grep -qx 'licenses/THIRD-PARTY.txt' || fail "the zip has no licenses/THIRD-PARTY.txt"
 echo "ok: the zip holds kelmora.exe and its papers"

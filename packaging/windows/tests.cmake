@@ -23,7 +23,31 @@ add_test(NAME release_imports COMMAND bash ${windows}/check-imports.sh ${CMAKE_O
 add_test(NAME release_manifest COMMAND bash ${windows}/check-manifest.sh $<TARGET_FILE:kelmora>)
 add_test(NAME release_installer
     COMMAND bash ${windows}/check-installer.sh ${release}.exe ${PROJECT_VERSION})
-set_tests_properties(release_zip release_imports PROPERTIES
+# The licence papers: NOTICE.txt, and a licence text for every piece of
+# kelmora.exe (licences.py fails the build on a piece without one; its own
+# test shows that on a small made-up Qt).
+add_test(NAME release_licences COMMAND python3 ${windows}/check-licences.py ${release}.zip)
+add_test(NAME release_licences_generator COMMAND python3 ${windows}/test_licences.py)
+# ASLR, DEP and the stack protector in the released kelmora.exe, and the
+# stack protector in Kelmora's own code; and that the check finds each one
+# missing, on a small program.
+add_test(NAME release_hardening
+    COMMAND python3 ${windows}/check-pe.py ${release}.zip --nm ${CMAKE_NM}
+        --own $<TARGET_FILE:kelmora_editor> $<TARGET_FILE:kelmora_system> $<TARGET_FILE:kelmora_settings>)
+add_test(NAME release_hardening_check
+    COMMAND bash ${windows}/test-check-pe.sh ${CMAKE_CXX_COMPILER} ${CMAKE_NM})
+# Signed with a throwaway CA's certificate, verified against it.
+add_test(NAME release_signing
+    COMMAND bash ${windows}/check-signing.sh ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${release}.zip
+        ${CMAKE_BINARY_DIR}/release-signed)
+# The same release again from a copy of the sources in another folder.
+add_test(NAME release_reproducible
+    COMMAND bash ${windows}/check-reproducible.sh ${CMAKE_BINARY_DIR} ${release_name}
+        ${CMAKE_BINARY_DIR}/release-again)
+set_tests_properties(release_zip release_imports release_licences release_hardening PROPERTIES
     FIXTURES_REQUIRED windows_release TIMEOUT 120)
+set_tests_properties(release_licences_generator release_hardening_check PROPERTIES TIMEOUT 120)
+set_tests_properties(release_signing PROPERTIES FIXTURES_REQUIRED windows_release TIMEOUT 900 SKIP_RETURN_CODE 77)
+set_tests_properties(release_reproducible PROPERTIES FIXTURES_REQUIRED windows_release TIMEOUT 3600)
 set_tests_properties(release_installer PROPERTIES
     FIXTURES_REQUIRED windows_release TIMEOUT 900 SKIP_RETURN_CODE 77)

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+#
+# Builds the Windows release a second time and compares it byte for byte with
+# the one already built: kelmora.exe, the zip and the installer must be the
+# same whatever the folder, the files' modification times and the time of the
+# build. The second build is made from a copy of the sources (without build
+# folders and version control) in <second folder>/source, whose files are all
+# dated now, with the windows presets (without the test suites, which the
+# release does not hold); ccache makes most of it hits. On a difference, says
+# which files of the zip differ, and where in kelmora.exe (which section).
+#
+#   bash packaging/windows/check-reproducible.sh <build folder> <release name> <second folder>
+set -euo pipefail
+
+if (($# != 3)); then
+    echo "usage: $0 <build folder> kelmora-<version>-windows-x64 <second folder>" >&2
+    exit 2
+fi
+FIRST=$(realpath -e -- "$1")
+NAME=$2
+[[ -n $3 ]] || { echo "$0: the second folder is empty" >&2; exit 2; }
+AGAIN=$(realpath -m -- "$3")
+SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source-path=SCRIPTDIR/../../tests/e2e
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+KELMORA_QT_WINDOWS=$(sed -n 's/^KELMORA_QT_WINDOWS:PATH=//p' "$FIRST/CMakeCache.txt")
+export KELMORA_QT_WINDOWS
+[[ -n $KELMORA_QT_WINDOWS ]] || fail "$FIRST/CMakeCache.txt names no KELMORA_QT_WINDOWS"
+
+# Signatures are not reproducible: both builds are unsigned.
+unset KELMORA_SIGN_PKCS12
+start=$SECONDS
+rm -rf "$AGAIN"
+mkdir -p "$AGAIN/source"
+tar -C "$SOURCE" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
+    tar -C "$AGAIN/source" --touch -xf -
+(
+    cd "$AGAIN/source"
+    cmake --preset windows -DBUILD_TESTING=OFF >"$AGAIN/configure.log"
+    cmake --build --preset windows >"$AGAIN/build.log"
+    cd build-windows
+    cpack --config CPackConfig.cmake >"$AGAIN/cpack.log"
+) || { tail -n 30 "$AGAIN"/*.log >&2; fail "the second build failed (logs in $AGAIN)"; }
+echo "# the second build took $((SECONDS - start)) s"
+SECOND=$AGAIN/source/build-windows
+
+FAIL_LATER=true
+for file in "$NAME.zip" "$NAME.exe"; do
+    if cmp "$FIRST/$file" "$SECOND/$file"; then
+        echo "ok: $file is the same, byte for byte, built again from a fresh copy"
+    else
+        fail "$file differs between the two builds"
+    fi
+done
+((STATUS == 0)) && exit 0
+
+# Where: the zip's files, and the sections of kelmora.exe that hold the
+# differing bytes.
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-repro.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+unzip -q "$FIRST/$NAME.zip" -d "$WORK/1"
+unzip -q "$SECOND/$NAME.zip" -d "$WORK/2"
+diff -r "$WORK/1" "$WORK/2" >&2 || true
+if ! cmp -s "$WORK/1/kelmora.exe" "$WORK/2/kelmora.exe"; then
+    cmp -l "$WORK/1/kelmora.exe" "$WORK/2/kelmora.exe" | python3 -c '
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+count, size = struct.unpack_from("<H", data, pe + 6)[0], struct.unpack_from("<H", data, pe + 20)[0]
+table = pe + 24 + size
+sections = []
+for i in range(count):
+    name = data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0").decode()
+    raw_size, raw_at = struct.unpack_from("<II", data, table + 40 * i + 16)
+    sections.append((raw_at, raw_at + raw_size, name))
+where = {}
+for line in sys.stdin:
+    at = int(line.split()[0]) - 1
+    name = next((n for a, b, n in sections if a <= at < b), "headers" if at < table + 40 * count else "?")
+    where.setdefault(name, []).append(at)
+for name, offsets in where.items():
+    print(f"kelmora.exe: {len(offsets)} bytes differ in {name}, from {offsets[0]:#x}", file=sys.stderr)
+' "$WORK/1/kelmora.exe"
+fi
+exit "$STATUS"
