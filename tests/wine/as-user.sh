@@ -36,8 +36,9 @@ else
 fi
 work=
 run() {
-    (cd "$work" && "${as_user[@]}" env HOME="$work/home" USER="$user" LOGNAME="$user" \
-        WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= "$@")
+    (cd "$work" && "${as_user[@]}" env HOME="$work/home" TMPDIR="$work/tmp" USER="$user" \
+        LOGNAME="$user" WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+        "$@")
 }
 remove_work() {
     [[ -n $work && -d $work ]] || return 0
@@ -45,7 +46,7 @@ remove_work() {
     rm -rf "$work"
 }
 # A folder the user owns, in $TMPDIR or, where the user cannot reach that,
-# in /tmp.
+# in /tmp; the user's own $TMPDIR (Wine's server folder) lies in it.
 make_work() {
     work=$(mktemp -d "$1/kelmora-as-user.XXXXXX")
     chmod 755 "$work"
@@ -78,7 +79,7 @@ run test -r "$program" || {
     exit 1
 }
 
-run mkdir -p "$work/home"
+run mkdir -p "$work/home" "$work/tmp"
 run "$wine" wineboot --init >"$work/wineboot.log" 2>&1 || {
     cat "$work/wineboot.log" >&2
     exit 1
