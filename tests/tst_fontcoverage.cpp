@@ -213,6 +213,10 @@ private slots:
         QVERIFY2(unmatched.isEmpty(),
                  qPrintable(QStringLiteral("not translated in Qt's Chinese texts: ") +
                             unmatched.join(u", ")));
+        // The zones come from the system's time-zone data (tzdata), which the check needs.
+        const QList<QByteArray> zones = QTimeZone::availableTimeZoneIds();
+        QVERIFY2(zones.contains("Europe/Berlin") && zones.contains("Australia/Sydney"),
+                 "Qt knows no time zones: install tzdata");
     }
 
     void everyCharacterIsInTheFont_data()
