@@ -3,10 +3,11 @@
 # SPDX-FileCopyrightText: The Kelmora developers
 # Regenerates the generated files in this folder; the build runs it as the target make_assets
 # (`cmake --build build --target make_assets`), which gives it the program's texts as lupdate
-# extracts them from ../editor and Qt's Chinese texts, of this machine's Qt and of the newer Debian
-# release's as well (whose Qt has texts of its own), all made by ./CMakeLists.txt:
+# extracts them from ../editor, Qt's Chinese texts and the characters of what Qt writes about time
+# zones in Chinese (zone-chars.cpp), of this machine's Qt and of the newer Debian release's as well
+# (whose Qt has texts and zone names of its own), all made by ./CMakeLists.txt:
 #
-#   bash assets/make-assets.sh <program texts .ts> <Qt's Chinese texts .ts>...
+#   bash assets/make-assets.sh <program texts .ts> <Qt's Chinese texts .ts>... --zones <zone characters>...
 #
 #   kelmora.ico, icons/{16,32,48,64,128,256}.png   the application icon, rendered from kelmora.svg
 #   banner.jpg              640x165 header picture of the main window, rendered from banner.svg
@@ -27,20 +28,36 @@
 #   qt6-translations-l10n  qtbase_zh_CN.qm, Qt's own Chinese texts
 #
 # The font's characters come from texts.ts (editor/texts.h, the form's captions, tr() calls), the
-# form's untranslated captions, Qt's texts listed in qt-texts.txt (of every Qt given), QLocale's
-# Chinese dates (LOCALE_CHARS), printable ASCII and EXTRA_CHARS. tests/tst_fontcoverage checks the font against the texts as they
-# are in the code, so a new text whose characters are missing fails the tests until this is rerun.
+# form's untranslated captions, Qt's texts listed in qt-texts.txt (of every Qt given), the names of
+# every time zone and the open dialog's dates in each zone as every Qt given writes them in Chinese
+# (zonetexts.h, through zone-chars.cpp), QLocale's Chinese month and day names, printable ASCII and
+# EXTRA_CHARS. tests/tst_fontcoverage checks the font against the texts as they are in the code and
+# as the Qt it runs with writes them, so a new text, or a zone name a newer Qt or time-zone database
+# brings, whose characters are missing fails the tests until this is rerun.
 # The output is deterministic: running the script twice gives byte-identical files.
 set -euo pipefail
 
-if (($# < 2)); then
-    echo "usage: $0 <program texts .ts> <Qt's Chinese texts .ts>...  (run by the target make_assets)" >&2
+usage() {
+    echo "usage: $0 <program texts .ts> <Qt's Chinese texts .ts>... --zones <zone characters>..." \
+        "(run by the target make_assets)" >&2
     exit 2
-fi
+}
+(($# >= 4)) || usage
 PROGRAM_TS=$(realpath -e -- "$1")
 shift
 QT_TSS=()
-for ts in "$@"; do QT_TSS+=("$(realpath -e -- "$ts")"); done
+while (($#)) && [[ $1 != --zones ]]; do
+    QT_TSS+=("$(realpath -e -- "$1")")
+    shift
+done
+if (($# < 2 || ${#QT_TSS[@]} == 0)); then usage; fi
+shift
+ZONE_CHARS=''
+for file in "$@"; do
+    chars=$(tr -d '[:space:]' <"$file")
+    [[ -n $chars ]] || { echo "$file: no characters" >&2; exit 1; }
+    ZONE_CHARS+=$chars
+done
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 EDITOR_DIR=$(cd "$HERE/../editor" && pwd)
 # Debian's interpreter, so python3-fonttools is found even if another python3 comes first on PATH.
@@ -64,11 +81,10 @@ need "$CJK_TTC" fonts-noto-cjk
 [[ $(fc-match -f '%{file}' 'DejaVu Sans:bold') == "$BANNER_FONT" ]] ||
     { echo "fontconfig does not pick $BANNER_FONT for 'DejaVu Sans:bold'" >&2; exit 1; }
 
-# What QLocale(QLocale::Chinese, QLocale::China) writes in the open dialog's size and date columns:
-# month names (一月, 1月), day names (星期一, 周一), 上午/下午, yyyy年M月d日 and the unit 字节; the
-# newer Qt's long form also names the time zone: UTC (协调世界时) and 中国标准时间, 香港标准时间,
-# 台北标准时间.
-LOCALE_CHARS='一二三四五六七八九十月星期周日上午下年字节协调世界时中国标准间香港台北'
+# What QLocale(QLocale::Chinese, QLocale::China) writes in the open dialog's size and date columns
+# besides the zones' names: month names (一月, 1月), day names (星期一, 周一), 上午/下午,
+# yyyy年M月d日 and the unit 字节.
+LOCALE_CHARS='一二三四五六七八九十月星期周日上午下年字节'
 # Full-width punctuation and the em dash, so future messages can use them freely.
 EXTRA_CHARS='，！～：（）。、？—'
 
@@ -116,7 +132,7 @@ cp "$PROGRAM_TS" "$HERE/texts.ts"
 
 echo "== fonts/KelmoraUI.otf"
 mkdir -p "$HERE/fonts"
-"$PYTHON" - "$HERE/texts.ts" "$EDITOR_DIR" "$HERE/qt-texts.txt" "$LOCALE_CHARS$EXTRA_CHARS" \
+"$PYTHON" - "$HERE/texts.ts" "$EDITOR_DIR" "$HERE/qt-texts.txt" "$LOCALE_CHARS$EXTRA_CHARS$ZONE_CHARS" \
     "$WORK/chars.txt" "${QT_TSS[@]}" <<'PYEOF'
 import pathlib
 import sys

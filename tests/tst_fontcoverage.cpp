@@ -2,12 +2,14 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // The bundled font has every character the program shows: its own texts as lupdate finds them in
 // editor/ at build time, the captions of a real window, Qt's Chinese texts of the dialogs the
-// program opens, and what the Chinese locale writes into the open dialog's columns.
+// program opens, and what the Chinese locale writes into the open dialog's columns, with the names
+// of every time zone as the Qt the suite runs with writes them.
 #include "appearance.h"
 #include "captions.h"
 #include "money.h"
 #include "scriptedplatform.h"
 #include "texts.h"
+#include "zonetexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMap>
 #include <QRawFont>
 #include <QTest>
 #include <QTimeZone>
@@ -162,27 +165,17 @@ class TestFontCoverage : public QObject
         return out;
     }
 
-    // What QLocale writes in the open dialog's date and size columns.
+    // What QLocale writes in the open dialog's date and size columns, the zones' names aside.
     static ShownList localeTexts()
     {
         const QLocale zh(QLocale::Chinese, QLocale::China);
         ShownList out;
-        // Newer Qt (6.8) names the time zone in the long form: that of a machine set to UTC, and
-        // the zones of Chinese-reading players.
-        QList<QTimeZone> zones;
-        for (const char* id : {"Etc/UTC", "Asia/Shanghai", "Asia/Hong_Kong", "Asia/Taipei"}) {
-            zones.append(QTimeZone(id));
-            if (!zones.last().isValid()) {
-                qFatal("no time zone %s (tzdata)", id);
-            }
-        }
         for (int month = 1; month <= 12; ++month) {
             for (auto format : {QLocale::LongFormat, QLocale::ShortFormat}) {
                 out.append({QStringLiteral("month name"), zh.monthName(month, format)});
-                for (const QTimeZone& zone : zones) {
-                    const QDateTime when(QDate(2024, month, month + 10), QTime(month + 8, 5), zone);
-                    out.append({QStringLiteral("date"), zh.toString(when, format)});
-                }
+                const QDateTime when(QDate(2024, month, month + 10), QTime(month + 8, 5),
+                                     QTimeZone::utc());
+                out.append({QStringLiteral("date"), zh.toString(when, format)});
             }
         }
         for (int day = 1; day <= 7; ++day) {
@@ -220,6 +213,10 @@ private slots:
         QVERIFY2(unmatched.isEmpty(),
                  qPrintable(QStringLiteral("not translated in Qt's Chinese texts: ") +
                             unmatched.join(u", ")));
+        // The zones come from the system's time-zone data (tzdata), which the check needs.
+        const QList<QByteArray> zones = QTimeZone::availableTimeZoneIds();
+        QVERIFY2(zones.contains("Europe/Berlin") && zones.contains("Australia/Sydney"),
+                 "Qt knows no time zones: install tzdata");
     }
 
     void everyCharacterIsInTheFont_data()
@@ -240,31 +237,30 @@ private slots:
         QStringList unmatched;
         QTest::newRow("Qt's dialog texts") << qtTexts(unmatched);
         QTest::newRow("dates and sizes") << localeTexts();
+        QTest::newRow("time zones") << zonetexts::all();
     }
 
     void everyCharacterIsInTheFont()
     {
         QFETCH(ShownList, shown);
         QVERIFY(!shown.isEmpty());
-        QStringList missing;
+        // Each missing character once, with the first text that shows it.
+        QMap<char32_t, QString> missing;
         for (const auto& [origin, text] : shown) {
             for (const char32_t c : text.toUcs4()) {
-                const QChar::Category category = QChar::category(c);
-                if (QChar::isSpace(c) || category == QChar::Other_Control ||
-                    category == QChar::Other_Format) {
-                    continue;
-                }
-                if (!font_.supportsCharacter(c)) {
-                    missing << QStringLiteral("%1 \"%2\": '%3' U+%4")
-                                   .arg(origin, text, QString::fromUcs4(&c, 1),
-                                        QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+                if (zonetexts::drawn(c) && !font_.supportsCharacter(c) && !missing.contains(c)) {
+                    missing.insert(
+                        c, QStringLiteral("'%1' U+%2 in %3 \"%4\"")
+                               .arg(QString::fromUcs4(&c, 1),
+                                    QString::number(c, 16).toUpper().rightJustified(4, u'0'),
+                                    origin, text));
                 }
             }
         }
         QVERIFY2(
             missing.isEmpty(),
             qPrintable(QStringLiteral("not in the bundled font (rerun assets/make-assets.sh):\n") +
-                       missing.join(u'\n')));
+                       QStringList(missing.values()).join(u'\n')));
     }
 };
 

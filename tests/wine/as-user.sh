@@ -9,20 +9,22 @@
 # an administrator, but Wine run by root writes everything: root runs the
 # program as nobody, anyone else as themselves.
 #
-#   bash tests/wine/as-user.sh <wine> <work folder> <settings file> <program.exe> [argument...]
+#   bash tests/wine/as-user.sh <wine> <settings file> <program.exe> [argument...]
 #
-# The work folder is made afresh (and removed afterwards); when the user
-# cannot reach it, a folder under /tmp is used instead.
+# The user gets everything from a folder made for the run and removed
+# afterwards, outside the checkout: the checkout and its build folder may lie
+# where nobody else can enter (a home folder of mode 0700, a mktemp -d
+# folder), so the program (statically linked, with any DLL beside it) is
+# copied there, and the run starts in it.
 set -euo pipefail
-if (($# < 4)); then
-    echo "usage: $0 wine work-folder settings-file program.exe [argument...]" >&2
+if (($# < 3)); then
+    echo "usage: $0 wine settings-file program.exe [argument...]" >&2
     exit 2
 fi
 wine=$1
-work=$2
-sample=$(realpath -e -- "$3")
-program=$(realpath -e -- "$4")
-shift 4
+sample=$(realpath -e -- "$2")
+program=$(realpath -e -- "$3")
+shift 3
 game='Kelmora 测试游戏 Game' # the name tst_protectedgame looks for
 
 if ((EUID == 0)); then
@@ -32,36 +34,52 @@ else
     user=$(id -un)
     as_user=()
 fi
+work=
 run() {
-    "${as_user[@]}" env HOME="$work/home" USER="$user" LOGNAME="$user" \
-        WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= "$@"
+    (cd "$work" && "${as_user[@]}" env HOME="$work/home" TMPDIR="$work/tmp" USER="$user" \
+        LOGNAME="$user" WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
+        "$@")
 }
 remove_work() {
-    [[ -d $work ]] || return 0
+    [[ -n $work && -d $work ]] || return 0
     chmod -R u+w "$work" 2>/dev/null || true
     rm -rf "$work"
 }
-fresh_work() {
-    remove_work
-    mkdir -p "$work"
+# A folder the user owns, in $TMPDIR or, where the user cannot reach that,
+# in /tmp; the user's own $TMPDIR (Wine's server folder) lies in it.
+make_work() {
+    work=$(mktemp -d "$1/kelmora-as-user.XXXXXX")
+    chmod 755 "$work"
     if ((EUID == 0)); then
         chown "$user:" "$work"
     fi
     run test -w "$work" 2>/dev/null
 }
-if ! fresh_work; then
-    remove_work
-    work=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-as-user.XXXXXX")
-    chmod 755 "$work"
-    fresh_work
-fi
 cleanup() {
-    run wineserver -k 2>/dev/null || true
+    if [[ -n $work && -d $work ]]; then
+        run wineserver -k 2>/dev/null || true
+    fi
     remove_work
 }
 trap cleanup EXIT
+if ! make_work "${TMPDIR:-/tmp}"; then
+    remove_work
+    make_work /tmp
+fi
 
-run mkdir -p "$work/home"
+# The program and its DLLs, copied where the user can read them.
+mkdir "$work/bin"
+shopt -s nullglob
+cp -- "$program" "$(dirname "$program")"/*.dll "$work/bin/"
+shopt -u nullglob
+chmod -R a+rX,go-w "$work/bin"
+program=$work/bin/$(basename "$program")
+run test -r "$program" || {
+    echo "FAIL: $user cannot read $program" >&2
+    exit 1
+}
+
+run mkdir -p "$work/home" "$work/tmp"
 run "$wine" wineboot --init >"$work/wineboot.log" 2>&1 || {
     cat "$work/wineboot.log" >&2
     exit 1

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: The Kelmora developers
+# Builds zone-chars.cpp with this system's Qt, in a folder of its own, and runs it: the characters
+# of what that Qt writes about time zones in Chinese go to the output file. The target make_assets
+# runs it inside the newer Debian release's system (scripts/chroot.sh run), whose Qt and time-zone
+# data name the zones in their own way.
+#
+#   bash assets/zone-chars.sh <output file>
+set -euo pipefail
+if (($# != 1)); then
+    echo "usage: $0 <output file>" >&2
+    exit 2
+fi
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+BUILD=$(mktemp -d)
+trap 'rm -rf "$BUILD"' EXIT
+cat >"$BUILD/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.16)
+project(zone_chars CXX)
+set(CMAKE_CXX_STANDARD 20)
+find_package(Qt6 REQUIRED COMPONENTS Core)
+add_executable(zone-chars "$HERE/zone-chars.cpp")
+target_link_libraries(zone-chars PRIVATE Qt6::Core)
+CMAKE
+cmake -S "$BUILD" -B "$BUILD/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD/build" >/dev/null
+"$BUILD/build/zone-chars" "$1"
