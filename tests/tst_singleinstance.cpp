@@ -429,6 +429,29 @@ private slots:
     }
 #endif
 
+    // Every copy that asks leaves a connection in the holder's queue; the
+    // holder's event loop takes them as they come, so that the queue never
+    // fills and copies past its length are still refused.
+#ifdef Q_OS_LINUX
+    void manyRefusedCopies()
+    {
+        SingleInstance holder(program_);
+        QVERIFY(!holder.anotherCopyRuns());
+        QFile limit(QStringLiteral("/proc/sys/net/core/somaxconn"));
+        QVERIFY(limit.open(QIODevice::ReadOnly));
+        bool read = false;
+        const int queueLength = limit.readAll().trimmed().toInt(&read);
+        QVERIFY(read);
+        for (int copy = 0; copy <= queueLength + 64; ++copy) {
+            SingleInstance another(program_);
+            QVERIFY2(another.anotherCopyRuns(), qPrintable(QString::number(copy)));
+            if (copy % 64 == 0) {
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+#endif
+
     // When no socket can be made there is nothing to tell by: the copy runs.
     void noSocketStillRuns()
     {
