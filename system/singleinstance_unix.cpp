@@ -77,9 +77,10 @@ private:
 class ListeningName final : public HeldName
 {
 public:
-    explicit ListeningName(int fd) : fd_(fd)
+    explicit ListeningName(Descriptor&& socket) : socket_(socket.release())
     {
         if (QCoreApplication::instance() != nullptr) {
+            const int fd = socket_.get();
             notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
             QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [fd] {
                 int peer = -1;
@@ -89,15 +90,10 @@ public:
             });
         }
     }
-    ~ListeningName() override
-    {
-        notifier_.reset();
-        ::close(fd_);
-    }
 
 private:
-    int fd_;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    Descriptor socket_;
+    std::unique_ptr<QSocketNotifier> notifier_; // (goes before the socket closes)
 };
 
 // Connects to whoever listens on the address and reads the credentials it
@@ -146,7 +142,7 @@ NameClaim claimName(const QString& name)
             if (::listen(socket.get(), SOMAXCONN) != 0) {
                 return {NameFound::Unknown, nullptr};
             }
-            return {NameFound::TakenHere, std::make_unique<ListeningName>(socket.release())};
+            return {NameFound::TakenHere, std::make_unique<ListeningName>(std::move(socket))};
         }
         if (errno != EADDRINUSE) {
             return {NameFound::Unknown, nullptr};
