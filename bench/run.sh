@@ -102,8 +102,7 @@ BARE_IDLE_TITLE=KelmoraBare
 
 # --- helpers -----------------------------------------------------------------
 
-# A private HOME and runtime directory for each start (the single-copy lock
-# lives in the latter).
+# A private HOME and runtime directory for each start.
 fresh_env() {
     private_env "$(mktemp -d "$WORK/run.XXXXXX")"
 }

@@ -36,6 +36,9 @@ public:
     // A modal box with an OK button only; returns once the user confirmed it.
     virtual void showMessage(const QString& text, const QString& title, MessageIcon icon) = 0;
 
+    // Whether another copy of the program runs for this user. When none does,
+    // this copy becomes the one that later copies see; when it cannot be told,
+    // the answer is no.
     virtual bool anotherCopyRunning() = 0;
 
     virtual QString executableDirectory() const = 0;

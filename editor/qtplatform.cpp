@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-QtPlatform::QtPlatform(const QString& lockPath) : instance_(lockPath), dialog_(QDir::homePath()) {}
+QtPlatform::QtPlatform() : dialog_(QDir::homePath()) {}
 
 QtPlatform::~QtPlatform() = default;
 
@@ -26,7 +26,7 @@ void QtPlatform::showMessage(const QString& text, const QString& title, MessageI
 
 bool QtPlatform::anotherCopyRunning()
 {
-    return !instance_.acquire();
+    return guard_.anotherCopyRuns();
 }
 
 QString QtPlatform::executableDirectory() const

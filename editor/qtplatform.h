@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 // The desktop services as the program uses them: Qt's message boxes, the open
-// dialog of opendialog.h, the program's folder and a per-user lock.
+// dialog of opendialog.h, the program's folder and the per-user single-copy guard.
 #pragma once
 
 #include "opendialog.h"
@@ -17,7 +17,7 @@ class QtPlatform : public Platform
 public:
     // Starts the search for the open dialog's game places, so that it has
     // run while the caution box was read.
-    explicit QtPlatform(const QString& lockPath = SingleInstance::defaultLockPath());
+    QtPlatform();
     ~QtPlatform() override;
 
     // Message boxes and the dialog belong to this window once it is shown.
@@ -32,7 +32,7 @@ public:
 private:
     QWidget* parentForModal() const;
 
-    SingleInstance instance_;
+    SingleInstance guard_;
     QPointer<QWidget> window_;
     OpenDialog dialog_;
 };

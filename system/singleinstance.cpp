@@ -1,58 +1,65 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// What a lock means, the same on every system:
-//   held by another open   another copy runs: this one stops;
-//   left by a copy that ended, however it ended   nothing: the system has
-//                          dropped the lock with the process, and the file
-//                          itself carries nothing, so it is simply taken;
-//   impossible             (no folder, no path, no rights, a link or
-//                          something other than a plain file in its place)
-//                          nothing is known about another copy, and refusing
-//                          to run would leave the user without the program:
-//                          it runs, without a lock.
+// What the guard's findings mean, the same on every system. The names tried
+// are <program>-<user>-0 to <program>-<user>-3, in order:
+//   held by this user      another copy runs: this one stops;
+//   free                   this copy takes it, and runs; it then looks at
+//                          the later names once, for a copy that moved on
+//                          while another user held this one;
+//   held by another user,  passed over: somebody took this user's name
+//   or cannot be told      first, and must not keep the user from the program;
+//   every name passed over nothing is known about another copy, and
+//                          refusing to run would leave the user without the
+//                          program: it runs, holding no name.
+// A copy that ended, however it ended, holds nothing: the kernel frees the
+// name with the process.
 #include "singleinstance.h"
 
 #include "singleinstance_p.h"
 
-#include <QDir>
-
 namespace
 {
 
-constexpr QLatin1String lockFileName{"kelmora.lock"};
+constexpr int nameCount = 4;
+
+QString nameFor(const QString& program, const QString& user, int index)
+{
+    return QStringLiteral("%1-%2-%3").arg(program, user).arg(index);
+}
 
 } // namespace
 
-SingleInstance::~SingleInstance()
-{
-    if (handle_ != -1) {
-        unlockFile(handle_);
-    }
-}
+SingleInstance::SingleInstance(const QString& program) : program_(program) {}
 
-bool SingleInstance::acquire()
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::anotherCopyRuns()
 {
-    if (handle_ != -1) {
-        return true;
-    }
-    if (path_.isEmpty()) {
-        return true; // no lock can be had
-    }
-    const LockAttempt attempt = tryLockFile(path_);
-    switch (attempt.found) {
-    case LockFound::TakenHere:
-        handle_ = attempt.handle;
-        return true;
-    case LockFound::HeldElsewhere:
+    if (held_) {
         return false;
-    case LockFound::NotPossible:
-        break;
     }
-    return true;
-}
-
-QString SingleInstance::defaultLockPath()
-{
-    const QString folder = privateLockFolder();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(lockFileName);
+    const QString user = userKey();
+    if (user.isEmpty()) {
+        return false; // cannot tell
+    }
+    for (int index = 0; index < nameCount; ++index) {
+        NameClaim claim = claimName(nameFor(program_, user, index));
+        switch (claim.found) {
+        case NameFound::TakenHere:
+            for (int later = index + 1; later < nameCount; ++later) {
+                if (holderOf(nameFor(program_, user, later)) == NameFound::ThisUser) {
+                    return true; // and the name taken is given back
+                }
+            }
+            held_ = std::move(claim.held);
+            return false;
+        case NameFound::ThisUser:
+            return true;
+        case NameFound::Free:
+        case NameFound::AnotherUser:
+        case NameFound::Unknown:
+            break;
+        }
+    }
+    return false; // cannot tell
 }

@@ -1,37 +1,44 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// Tells whether another copy of the program already runs for this user, by an
-// advisory lock on a per-user file that the running copy holds for its whole
-// life. The operating system drops the lock when the process ends, however it
-// ends, so the file itself carries nothing: it is never written, never
-// removed, and whatever a crash left in it does not matter.
+// Tells whether another copy of the program already runs for this user. The
+// running copy holds a name that the kernel keeps for it and frees when the
+// process ends, however it ends: an abstract Unix socket on Linux, a named
+// mutex in the session's namespace on Windows. The name is made from the
+// user's identity alone (the user id, the user's SID), never from a folder,
+// a file or an environment variable, so copies started from any environment
+// meet; and its holder is checked to be this user, so that another user who
+// takes the name first never stops anyone. Nothing is written anywhere.
 #pragma once
 
 #include <QString>
 
+#include <memory>
+
+class HeldName;
+
 class SingleInstance
 {
 public:
-    explicit SingleInstance(const QString& lockPath) : path_(lockPath) {}
+    // The program's name goes into the name held; tests give one of their
+    // own, so that they never meet a Kelmora the user runs.
+    explicit SingleInstance(const QString& program = QStringLiteral("Kelmora"));
     ~SingleInstance();
 
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Takes the lock and holds it until this object is destroyed. False only
-    // when a live copy holds it. When no lock can be made at all (no
-    // directory, no rights, a symbolic link or something other than a plain
-    // file in its place) nothing is known about another copy, and the
-    // program runs: true, without a lock.
-    bool acquire();
+    // True when another copy of the program runs for this user. When none
+    // does, this copy takes the name and holds it until this object is
+    // destroyed, so that later copies see it; asking again then answers
+    // false. When it cannot be told (no socket or mutex can be made, every
+    // name taken by other users), the answer is false too: refusing to run
+    // would leave the user without the program.
+    bool anotherCopyRuns();
 
-    // The lock file, kelmora.lock, in a folder private to the user (see the
-    // system's .cpp file for where); empty when no such folder can be had.
-    static QString defaultLockPath();
+    // Whether this object holds the name, after anotherCopyRuns() answered.
+    bool holdsName() const { return held_ != nullptr; }
 
 private:
-    QString path_;
-    // The open, locked file (a descriptor on Unix, a HANDLE on Windows), or
-    // -1 while no lock is held.
-    qintptr handle_ = -1;
+    QString program_;
+    std::unique_ptr<HeldName> held_;
 };

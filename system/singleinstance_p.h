@@ -1,28 +1,39 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 // The system's half of the single-copy guard: calls that only report what
-// they found. What each finding means for the program is decided once, in
-// singleinstance.cpp.
+// they found. What each finding means for the program, and which names are
+// tried, is decided once, in singleinstance.cpp.
 #pragma once
 
 #include <QString>
-#include <QtGlobal>
 
-enum class LockFound {
-    TakenHere,     // the lock is ours now, held through handle
-    HeldElsewhere, // another open of the file holds it
-    NotPossible,   // no lock can be had on that path (no folder, no rights, not a plain file)
+#include <memory>
+
+// A name this process holds; destroying it gives the name back (the kernel
+// does the same when the process ends).
+class HeldName
+{
+public:
+    virtual ~HeldName() = default;
 };
 
-struct LockAttempt {
-    LockFound found;
-    qintptr handle = -1; // the open, locked file (a descriptor or a HANDLE) when TakenHere
+enum class NameFound {
+    TakenHere,   // claimName only: the name is ours now, held through `held`
+    Free,        // holderOf only: nobody holds the name
+    ThisUser,    // a process of this user holds it
+    AnotherUser, // a process of another user holds it
+    Unknown,     // it cannot be told (no socket or mutex can be made, no answer)
 };
 
-// Opens path (made when missing, never followed through a link, never
-// inherited by a child) and tries an exclusive lock on it without waiting.
-LockAttempt tryLockFile(const QString& path);
-// Drops the lock and closes the file.
-void unlockFile(qintptr handle);
-// A folder private to the user for the lock file; empty when none can be had.
-QString privateLockFolder();
+struct NameClaim {
+    NameFound found;
+    std::unique_ptr<HeldName> held; // when TakenHere
+};
+
+// What tells this user apart from every other on the machine (the effective
+// user id, the user's SID as text); empty when it cannot be had.
+QString userKey();
+// Takes the name when nobody holds it, else tells who does.
+NameClaim claimName(const QString& name);
+// Tells who holds the name, without taking it.
+NameFound holderOf(const QString& name);

@@ -1,102 +1,164 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
+// The guard's name is an abstract Unix socket: it lives in the kernel, not in
+// any folder, so no environment, home or file rights can move or block it,
+// and the kernel frees it when the last descriptor closes, that is when the
+// process ends. Abstract names belong to the network namespace: copies in
+// different namespaces (a sandbox without network, say) do not see each
+// other, and each runs.
 #include "singleinstance_p.h"
 
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
+#include <QCoreApplication>
+#include <QSocketNotifier>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <cstddef>
+#include <cstring>
+#include <ctime>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <memory>
+#include <utility>
 
 namespace
 {
 
-enum class Folder { MustExist, MakeIfMissing };
+struct Address {
+    sockaddr_un un{};
+    socklen_t length = 0;
+    const sockaddr* raw() const { return reinterpret_cast<const sockaddr*>(&un); }
+};
 
-// True when dir is a folder only this user can reach: a real directory, not a
-// symbolic link, owned by us, with no rights for group or others. A folder of
-// our own is made 0700 when missing and has wider rights taken back; the
-// runtime directory is only checked, never changed.
-bool privateFolder(const QString& dir, Folder kind)
+// The abstract address: a zero byte, then the name without a terminating
+// zero. False when the name is too long for it.
+bool abstractAddress(const QString& name, Address& address)
 {
-    const QByteArray name = QFile::encodeName(dir);
-    if (kind == Folder::MakeIfMissing && ::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+    const QByteArray bytes = name.toUtf8();
+    address.un.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(bytes.size()) + 1 > sizeof address.un.sun_path) {
         return false;
     }
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+    std::memcpy(address.un.sun_path + 1, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    address.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + bytes.size());
+    return true;
+}
+
+// Never handed on to a child process, never waiting.
+int newSocket()
+{
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
     }
-    struct stat st {
-    };
-    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
-    if (ok && (st.st_mode & 077) != 0) {
-        ok = kind == Folder::MakeIfMissing && ::fchmod(fd, 0700) == 0;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// The socket that holds the name, listening so that a later copy can connect
+// and read whose it is. Every such connection waits in the socket's queue
+// until it is taken; where an event loop runs, they are taken and closed as
+// they come, so that the queue never fills.
+class ListeningName final : public HeldName
+{
+public:
+    explicit ListeningName(Descriptor&& socket) : socket_(socket.release())
+    {
+        if (QCoreApplication::instance() != nullptr) {
+            const int fd = socket_.get();
+            notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+            QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [fd] {
+                int peer = -1;
+                while ((peer = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0) {
+                    ::close(peer);
+                }
+            });
+        }
     }
-    ::close(fd);
-    return ok;
+
+private:
+    Descriptor socket_;
+    std::unique_ptr<QSocketNotifier> notifier_; // (goes before the socket closes)
+};
+
+// Connects to whoever listens on the address and reads the credentials it
+// listened with. Nobody listening is Free, though the name may be bound.
+NameFound askHolder(const Address& address)
+{
+    const Descriptor probe(newSocket());
+    if (probe.get() < 0) {
+        return NameFound::Unknown;
+    }
+    if (::connect(probe.get(), address.raw(), address.length) != 0) {
+        // (EAGAIN: the holder's queue is full, and it cannot be asked.)
+        return errno == ECONNREFUSED ? NameFound::Free : NameFound::Unknown;
+    }
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(probe.get(), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) {
+        return NameFound::Unknown;
+    }
+    return credentials.uid == ::geteuid() ? NameFound::ThisUser : NameFound::AnotherUser;
 }
 
 } // namespace
 
-LockAttempt tryLockFile(const QString& path)
+QString userKey()
 {
-    const QByteArray name = QFile::encodeName(path);
-    // Never through a symbolic link, never handed on to a child process, and
-    // a FIFO put in its place must not hold up the open. Nothing is ever
-    // written, so a file-size limit cannot hurt either.
-    const int flags = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    int fd = ::open(name.constData(), O_RDWR | flags, 0600);
-    if (fd < 0 && errno == EACCES) {
-        // A file left read-only still takes a lock (except on some network
-        // file systems, which want it open for writing).
-        fd = ::open(name.constData(), O_RDONLY | flags, 0600);
-    }
-    if (fd < 0) {
-        return {LockFound::NotPossible};
-    }
-    struct stat st {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {LockFound::NotPossible};
-    }
-    // flock belongs to the open file, not to the process: a second open in
-    // the same process is refused too, and closing any other descriptor of
-    // the file does not drop it.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return {error == EWOULDBLOCK ? LockFound::HeldElsewhere : LockFound::NotPossible};
-    }
-    return {LockFound::TakenHere, fd};
+    return QString::number(::geteuid());
 }
 
-void unlockFile(qintptr handle)
+NameClaim claimName(const QString& name)
 {
-    ::close(static_cast<int>(handle)); // drops the lock
+    Address address;
+    if (!abstractAddress(name, address)) {
+        return {NameFound::Unknown, nullptr};
+    }
+    // A name bound by a socket that does not listen belongs to a copy between
+    // its bind and its listen, to one that is ending, or to a socket that
+    // never listens: asked again a few times over about a fifth of a second,
+    // then passed over.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Descriptor socket(newSocket());
+        if (socket.get() < 0) {
+            return {NameFound::Unknown, nullptr};
+        }
+        if (::bind(socket.get(), address.raw(), address.length) == 0) {
+            if (::listen(socket.get(), SOMAXCONN) != 0) {
+                return {NameFound::Unknown, nullptr};
+            }
+            return {NameFound::TakenHere, std::make_unique<ListeningName>(std::move(socket))};
+        }
+        if (errno != EADDRINUSE) {
+            return {NameFound::Unknown, nullptr};
+        }
+        const NameFound holder = askHolder(address);
+        if (holder != NameFound::Free) {
+            return {holder, nullptr};
+        }
+        const timespec moment{0, 2'000'000};
+        ::nanosleep(&moment, nullptr);
+    }
+    return {NameFound::Unknown, nullptr};
 }
 
-// The runtime directory ($XDG_RUNTIME_DIR, or Qt's own runtime-<user> folder in
-// the temp folder) is checked by Qt to be ours with mode 0700; we check it
-// again, without following a symbolic link. When there is none that passes
-// (unset, and the temp folder's one taken by another user), the lock goes to a
-// 0700 folder of our own in the user's cache folder: inside the home, where no
-// other user can plant anything. The shared temp folder itself is never used.
-QString privateLockFolder()
+NameFound holderOf(const QString& name)
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (!runtime.isEmpty() && privateFolder(runtime, Folder::MustExist)) {
-        return runtime;
-    }
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    const QString dir = QDir(cache).filePath(QStringLiteral("kelmora"));
-    if (!cache.isEmpty() && QDir().mkpath(cache) && privateFolder(dir, Folder::MakeIfMissing)) {
-        return dir;
-    }
-    return {};
+    Address address;
+    return abstractAddress(name, address) ? askHolder(address) : NameFound::Unknown;
 }

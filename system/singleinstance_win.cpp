@@ -1,59 +1,134 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
+// The guard's name is a named mutex in the session's namespace (Local\),
+// named for the user's SID: an object of the kernel, not a file, so neither a
+// roaming or redirected profile nor the environment moves it, and Windows
+// destroys it when the last handle closes, that is when the process ends.
+// The mutex is made with this user as its owner (an elevated copy would
+// otherwise give it to the Administrators group) and the token's default
+// access list, which lets only this user, the system and administrators open
+// it. Another user in the same session can make an object of that name
+// first; its owner tells it apart.
 #include "singleinstance_p.h"
-
-#include <QDir>
-#include <QStandardPaths>
 
 #include <qt_windows.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <memory>
 #include <string>
+#include <vector>
 
-LockAttempt tryLockFile(const QString& path)
+namespace
 {
-    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
-    // A reparse point (symbolic link, junction) is opened as itself, not
-    // followed, and then refused below. The handle is not inherited.
-    const HANDLE file =
-        ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return {LockFound::NotPossible};
-    }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-        ::CloseHandle(file);
-        return {LockFound::NotPossible};
-    }
-    // The lock ends with the process, however it ends.
-    OVERLAPPED overlapped{};
-    if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                      &overlapped)) {
-        const DWORD error = ::GetLastError();
-        ::CloseHandle(file);
-        return {error == ERROR_LOCK_VIOLATION ? LockFound::HeldElsewhere : LockFound::NotPossible};
-    }
-    return {LockFound::TakenHere, reinterpret_cast<qintptr>(file)};
-}
 
-void unlockFile(qintptr handle)
+class MutexName final : public HeldName
 {
-    const HANDLE file = reinterpret_cast<HANDLE>(handle);
-    OVERLAPPED overlapped{};
-    ::UnlockFileEx(file, 0, 1, 0, &overlapped);
-    ::CloseHandle(file);
-}
+public:
+    explicit MutexName(HANDLE mutex) : mutex_(mutex) {}
+    ~MutexName() override { ::CloseHandle(mutex_); }
 
-// The user's local application data (%LOCALAPPDATA%), which Windows keeps
-// private to the user: the lock goes into a folder of our own there.
-QString privateLockFolder()
+private:
+    HANDLE mutex_;
+};
+
+// The token's user, in a buffer that holds the SID; empty when unknown.
+std::vector<unsigned char> tokenUser()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString dir = QDir(base).filePath(QStringLiteral("Kelmora"));
-    if (base.isEmpty() || !QDir().mkpath(dir)) {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) {
         return {};
     }
-    return dir;
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    if (size == 0 || !::GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+        buffer.clear();
+    }
+    ::CloseHandle(token);
+    return buffer;
+}
+
+PSID sidOf(std::vector<unsigned char>& user)
+{
+    return user.empty() ? nullptr : reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+}
+
+std::wstring objectName(const QString& name)
+{
+    return (QStringLiteral("Local\\") + name).toStdWString();
+}
+
+// Whose the open mutex is, by its owner.
+NameFound ownerOf(HANDLE mutex)
+{
+    std::vector<unsigned char> user = tokenUser();
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (user.empty() ||
+        ::GetSecurityInfo(mutex, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                          nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+        return NameFound::Unknown;
+    }
+    const bool ours = owner != nullptr && ::EqualSid(owner, sidOf(user));
+    ::LocalFree(descriptor);
+    return ours ? NameFound::ThisUser : NameFound::AnotherUser;
+}
+
+} // namespace
+
+QString userKey()
+{
+    std::vector<unsigned char> user = tokenUser();
+    wchar_t* text = nullptr;
+    if (user.empty() || !::ConvertSidToStringSidW(sidOf(user), &text)) {
+        return {};
+    }
+    const QString key = QString::fromWCharArray(text);
+    ::LocalFree(text);
+    return key;
+}
+
+NameClaim claimName(const QString& name)
+{
+    std::vector<unsigned char> user = tokenUser();
+    SECURITY_DESCRIPTOR descriptor{};
+    if (user.empty() ||
+        !::InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !::SetSecurityDescriptorOwner(&descriptor, sidOf(user), FALSE)) {
+        return {NameFound::Unknown, nullptr};
+    }
+    // No access list in the descriptor: the token's default one applies.
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    const std::wstring object = objectName(name);
+    const HANDLE mutex = ::CreateMutexW(&attributes, FALSE, object.c_str());
+    const DWORD error = ::GetLastError();
+    if (mutex == nullptr) {
+        // Access denied: an object of another user's that this user may not open.
+        return {error == ERROR_ACCESS_DENIED ? NameFound::AnotherUser : NameFound::Unknown,
+                nullptr};
+    }
+    if (error == ERROR_ALREADY_EXISTS) {
+        const NameFound holder = ownerOf(mutex);
+        ::CloseHandle(mutex);
+        return {holder, nullptr};
+    }
+    return {NameFound::TakenHere, std::make_unique<MutexName>(mutex)};
+}
+
+NameFound holderOf(const QString& name)
+{
+    const std::wstring object = objectName(name);
+    const HANDLE mutex = ::OpenMutexW(READ_CONTROL, FALSE, object.c_str());
+    if (mutex == nullptr) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) {
+            return NameFound::Free;
+        }
+        return error == ERROR_ACCESS_DENIED ? NameFound::AnotherUser : NameFound::Unknown;
+    }
+    const NameFound holder = ownerOf(mutex);
+    ::CloseHandle(mutex);
+    return holder;
 }

@@ -105,7 +105,6 @@ class TestPlatform : public QObject
     Q_OBJECT
 
     QTemporaryDir dir_;
-    QString lockPath() const { return dir_.filePath(QStringLiteral("kelmora.lock")); }
 
 private slots:
     // As the program does before its first dialog.
@@ -122,7 +121,7 @@ private slots:
     {
         QFETCH(MessageIcon, icon);
         QFETCH(QMessageBox::Icon, shown);
-        QtPlatform platform(lockPath());
+        QtPlatform platform;
         QString title, text;
         QMessageBox::Icon seenIcon{};
         qsizetype buttons = 0;
@@ -147,7 +146,7 @@ private slots:
         const QString chosen = dir_.filePath(QStringLiteral("game/game.cfg"));
         QVERIFY(QFile(chosen).open(QIODevice::WriteOnly));
         const int watchesBefore = inotifyInstances();
-        QtPlatform platform(lockPath());
+        QtPlatform platform;
         QStringList filters;
         QString title, directory;
         QVERIFY(lookIntoDialog(
@@ -223,7 +222,7 @@ private slots:
                 qputenv("WINEPREFIX", oldPrefix);
             }
         });
-        QtPlatform platform(lockPath());
+        QtPlatform platform;
 
         QStringList shown, spoken;
         QList<QUrl> urls;
@@ -263,7 +262,7 @@ private slots:
     void dialogFitsTheScreen()
     {
         applyAppearance(*qApp); // the program's font and Chinese texts, as it shows the dialog
-        QtPlatform platform(lockPath());
+        QtPlatform platform;
         QSize size, room;
         QVERIFY(lookIntoDialog(platform, dir_.path(), [&](QFileDialog* dialog) {
             size = dialog->frameGeometry().size();
@@ -303,7 +302,7 @@ private slots:
 #ifdef Q_OS_UNIX
         const QString fifo = dir_.filePath(QStringLiteral("pipe.cfg"));
         QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-        QtPlatform platform(lockPath());
+        QtPlatform platform;
         bool named = false;
         QString type;
         QVERIFY(lookIntoDialog(platform, dir_.path(), [&](QFileDialog* dialog) {

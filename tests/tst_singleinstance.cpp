@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// The single-copy guard: a lock that only a live copy holds, whatever an
-// earlier copy left behind. Other copies are played by guardprobe, a separate
-// process holding the same kind of guard. On every system; rows whose name
-// ends in _unix or _win exist on that system only.
+// The single-copy guard: one copy per user, whatever the environment each
+// copy was started from, and never stopped by another user. Other copies are
+// played by guardprobe, a separate process holding the same kind of guard;
+// each test function uses a program name of its own, so that no test meets a
+// Kelmora the user runs, nor another test. Rows whose name ends in _unix or
+// _win exist on that system only; the cases that play another user need root.
 #include "singleinstance.h"
-#include "wholefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,7 +22,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <pwd.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,15 +31,24 @@
 namespace
 {
 
-enum class Leftover { None, Empty, Garbage, KilledCopy };
-enum class Obstacle { MissingFolder, SymlinkToFile, DanglingSymlink, Directory, Device, EmptyPath };
-enum class Runtime { Private, OpenToOthers, Unset };
-enum class CacheFolder { Fresh, TakenByAnother, Symlink };
-enum class Place { Runtime, TempFallback, Cache, Nowhere, LocalAppData };
+// How the environment of a copy differs from the test's own.
+enum class Env {
+    Inherited,
+    PrivateRuntimeDir, // XDG_RUNTIME_DIR set, to a private folder
+    NoRuntimeDir,      // XDG_RUNTIME_DIR unset, as under su or a cleaning launcher
+    OtherHome,         // another HOME and XDG_CACHE_HOME
+    Unwritable,        // every folder named in the environment is one nobody can write
+    ForeignRuntimeDir, // XDG_RUNTIME_DIR is another user's folder
+    Empty,             // no environment at all
+    OtherProfile,      // another LOCALAPPDATA, APPDATA and USERPROFILE
+    NoLocalAppData,    // LOCALAPPDATA unset
+};
+
+enum class Squat { Listening, BoundOnly, EveryName };
 
 const QString probePath = QStringLiteral(GUARDPROBE);
-const QByteArray garbage("\0\xff\xfe 99999999999\nkelmora\n\n\x01", 27);
 constexpr int waitMs = 10000;
+constexpr uint nobody = 65534;
 
 // The next line the probe prints, or an empty string when none comes in time.
 QString nextLine(QProcess& probe)
@@ -56,14 +69,60 @@ bool finish(QProcess& probe)
            probe.exitCode() == 0;
 }
 
+// Every file and folder below dir.
+QStringList everythingIn(const QString& dir)
+{
+    QStringList found;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        found << it.next();
+    }
+    found.sort();
+    return found;
+}
+
 #ifdef Q_OS_UNIX
 // A folder owned by somebody else (needs root to make).
 bool makeForeignFolder(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    return ::mkdir(name.constData(), 0700) == 0 && ::chown(name.constData(), 65534, 65534) == 0;
+    return ::mkdir(name.constData(), 0700) == 0 && ::chown(name.constData(), nobody, nobody) == 0;
 }
 
+// Runs the probe as the user nobody; a probe that cannot become nobody ends
+// before it says anything.
+void asNobody(QProcess& probe)
+{
+    probe.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+            ::_exit(126);
+        }
+    });
+}
+
+#endif
+
+#ifdef Q_OS_LINUX
+// Whether the abstract socket name is bound on this machine (in this network
+// namespace).
+bool abstractNameBound(const QString& name)
+{
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray wanted = " @" + name.toUtf8();
+    for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
+        if (line.trimmed().endsWith(wanted)) {
+            return true;
+        }
+    }
+    return false;
+}
+#endif
+
+#ifdef Q_OS_UNIX
 // Both probes of a round wait on the read end; closing the write end releases
 // them at the same instant. The write end is not handed on to the probes.
 struct Barrier {
@@ -83,228 +142,349 @@ struct Barrier {
         }
     }
 };
-
 #endif
 
 } // namespace
 
-Q_DECLARE_METATYPE(Leftover)
-Q_DECLARE_METATYPE(Obstacle)
-Q_DECLARE_METATYPE(Runtime)
-Q_DECLARE_METATYPE(CacheFolder)
-Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(Env)
+Q_DECLARE_METATYPE(Squat)
 
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> dir_;
-    QList<QPair<const char*, QByteArray>> savedEnv_;
+    QString program_;
+    int round_ = 0;
+    // A copy of the probe that every user can run, for the cases that play
+    // another user: the build folder may lie where nobody else can reach.
+    QTemporaryDir sharedProbeDir_;
+    QString sharedProbe_;
 
-    QString lockPath() const { return dir_->filePath(QStringLiteral("kelmora.lock")); }
+    QString place(const QString& name) const { return dir_->filePath(name); }
+
+    // The environment a copy is started with.
+    QProcessEnvironment environment(Env kind) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        switch (kind) {
+        case Env::Inherited:
+            break;
+        case Env::PrivateRuntimeDir:
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), place(QStringLiteral("run")));
+            break;
+        case Env::NoRuntimeDir:
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+            break;
+        case Env::OtherHome:
+            env.insert(QStringLiteral("HOME"), place(QStringLiteral("home")));
+            env.insert(QStringLiteral("XDG_CACHE_HOME"), place(QStringLiteral("home/.cache")));
+            break;
+        case Env::Unwritable:
+            // (/proc takes no new file, not even from root.)
+            for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR"}) {
+                env.insert(QString::fromLatin1(name), QStringLiteral("/proc"));
+            }
+            break;
+        case Env::ForeignRuntimeDir:
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), place(QStringLiteral("foreign")));
+            break;
+        case Env::Empty:
+            env.clear();
+            break;
+        case Env::OtherProfile:
+            env.insert(QStringLiteral("LOCALAPPDATA"),
+                       QDir::toNativeSeparators(place(QStringLiteral("home/Local"))));
+            env.insert(QStringLiteral("APPDATA"),
+                       QDir::toNativeSeparators(place(QStringLiteral("home/Roaming"))));
+            env.insert(QStringLiteral("USERPROFILE"),
+                       QDir::toNativeSeparators(place(QStringLiteral("home"))));
+            break;
+        case Env::NoLocalAppData:
+            env.remove(QStringLiteral("LOCALAPPDATA"));
+            break;
+        }
+        return env;
+    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY2(QFileInfo(probePath).isExecutable(), qPrintable(probePath));
-        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR"}) {
-            savedEnv_.append({name, qgetenv(name)});
+#ifdef Q_OS_UNIX
+        if (::geteuid() == 0) {
+            QVERIFY(sharedProbeDir_.isValid());
+            QVERIFY(QFile::setPermissions(sharedProbeDir_.path(),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther |
+                                              QFile::ReadGroup | QFile::ExeGroup));
+            sharedProbe_ = sharedProbeDir_.filePath(QStringLiteral("guardprobe"));
+            QVERIFY(QFile::copy(probePath, sharedProbe_));
+            QVERIFY(QFile::setPermissions(sharedProbe_, QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ExeOwner | QFile::ReadOther |
+                                                            QFile::ExeOther | QFile::ReadGroup |
+                                                            QFile::ExeGroup));
         }
+#endif
     }
 
     void init()
     {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
+        program_ = QStringLiteral("KelmoraTest%1-%2")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(++round_);
     }
 
-    void cleanup()
+    void oneCopyPerUser()
     {
-        for (const auto& [name, value] : savedEnv_) {
-            if (value.isNull()) {
-                qunsetenv(name);
-            } else {
-                qputenv(name, value);
-            }
-        }
-    }
+        auto first = std::make_unique<SingleInstance>(program_);
+        QVERIFY(!first->anotherCopyRuns());
+        QVERIFY(first->holdsName());
+        QVERIFY(!first->anotherCopyRuns()); // asking again keeps it
 
-    void leftoverNeverBlocks_data()
-    {
-        QTest::addColumn<Leftover>("leftover");
-        QTest::newRow("no file") << Leftover::None;
-        QTest::newRow("empty file") << Leftover::Empty;
-        QTest::newRow("garbage") << Leftover::Garbage;
-        QTest::newRow("left by a killed copy") << Leftover::KilledCopy;
-    }
-    void leftoverNeverBlocks()
-    {
-        QFETCH(Leftover, leftover);
-        const QString path = lockPath();
-        switch (leftover) {
-        case Leftover::None:
-            break;
-        case Leftover::Empty:
-            QVERIFY(writeAll(path, {}));
-            break;
-        case Leftover::Garbage:
-            QVERIFY(writeAll(path, garbage));
-            break;
-        case Leftover::KilledCopy: {
-            QProcess probe;
-            probe.start(probePath, {path});
-            QCOMPARE(nextLine(probe), QStringLiteral("locked"));
-            probe.kill();
-            QVERIFY(probe.waitForFinished(waitMs));
-            QVERIFY(QFileInfo::exists(path));
-            break;
-        }
-        }
-        const QByteArray before = readAll(path);
+        SingleInstance second(program_);
+        QVERIFY(second.anotherCopyRuns());
+        QVERIFY(!second.holdsName());
+        SingleInstance otherProgram(program_ + QStringLiteral("Other"));
+        QVERIFY(!otherProgram.anotherCopyRuns());
 
-        auto first = std::make_unique<SingleInstance>(path);
-        QVERIFY(first->acquire());
-        QVERIFY(first->acquire()); // asking again keeps it
-        SingleInstance second(path);
-        QVERIFY(!second.acquire()); // a real lock, not the way out for "no lock possible"
-        first.reset();              // the first copy ends
-        QVERIFY(second.acquire());
-
-        QCOMPARE(readAll(path), before); // nothing is ever written
-        QVERIFY(QFileInfo(path).isFile());
-        QVERIFY(!QFileInfo(path).isSymLink());
-#ifdef Q_OS_UNIX
-        struct stat st {
-        };
-        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
-        QVERIFY(S_ISREG(st.st_mode));
-        if (leftover == Leftover::None) {
-            QCOMPARE(st.st_mode & 077, 0u);
-        }
+        // The first copy ends; the name is free again.
+        first.reset();
+        QVERIFY(!second.anotherCopyRuns());
+        QVERIFY(second.holdsName());
+#ifdef Q_OS_LINUX
+        QVERIFY(abstractNameBound(QStringLiteral("%1-%2-0").arg(program_).arg(::geteuid())));
 #endif
     }
 
-    void noLockPossibleStillRuns_data()
+    // Copies started from different environments still meet, and the guard
+    // writes nothing into the folders the environment names.
+    void copiesFromDifferingEnvironmentsMeet_data()
     {
-        QTest::addColumn<Obstacle>("obstacle");
-        QTest::newRow("missing folder") << Obstacle::MissingFolder;
+        QTest::addColumn<Env>("firstEnv");
+        QTest::addColumn<Env>("secondEnv");
 #ifdef Q_OS_UNIX
-        // (Links on Windows need a right that ordinary users lack.)
-        QTest::newRow("symbolic link to a file_unix") << Obstacle::SymlinkToFile;
-        QTest::newRow("dangling symbolic link_unix") << Obstacle::DanglingSymlink;
-#endif
-        QTest::newRow("a folder in its place") << Obstacle::Directory;
-        QTest::newRow("a device") << Obstacle::Device;
-        QTest::newRow("no path at all") << Obstacle::EmptyPath;
-    }
-    void noLockPossibleStillRuns()
-    {
-        QFETCH(Obstacle, obstacle);
-        const QString target = dir_->filePath(QStringLiteral("target"));
-        QString path = lockPath();
-        switch (obstacle) {
-        case Obstacle::MissingFolder:
-            path = dir_->filePath(QStringLiteral("no/such/dir/kelmora.lock"));
-            break;
-        case Obstacle::SymlinkToFile:
-            QVERIFY(writeAll(target, "precious"));
-            QVERIFY(QFile::link(target, path));
-            break;
-        case Obstacle::DanglingSymlink:
-            QVERIFY(QFile::link(target, path));
-            break;
-        case Obstacle::Directory:
-            QVERIFY(QDir().mkdir(path));
-            break;
-        case Obstacle::Device:
-#ifdef Q_OS_WIN
-            path = QStringLiteral("NUL");
+        QTest::newRow("with and without XDG_RUNTIME_DIR_unix")
+            << Env::PrivateRuntimeDir << Env::NoRuntimeDir;
+        QTest::newRow("without and with XDG_RUNTIME_DIR_unix")
+            << Env::NoRuntimeDir << Env::PrivateRuntimeDir;
+        QTest::newRow("another HOME_unix") << Env::Inherited << Env::OtherHome;
+        QTest::newRow("unwritable folders_unix") << Env::Unwritable << Env::PrivateRuntimeDir;
+        QTest::newRow("another user's runtime folder_unix")
+            << Env::ForeignRuntimeDir << Env::PrivateRuntimeDir;
+        QTest::newRow("an empty environment_unix") << Env::Empty << Env::OtherHome;
 #else
-            path = QStringLiteral("/dev/null");
+        QTest::newRow("another profile_win") << Env::Inherited << Env::OtherProfile;
+        QTest::newRow("without LOCALAPPDATA_win") << Env::NoLocalAppData << Env::OtherProfile;
 #endif
-            break;
-        case Obstacle::EmptyPath:
-            path.clear();
-            break;
+    }
+    void copiesFromDifferingEnvironmentsMeet()
+    {
+        QFETCH(Env, firstEnv);
+        QFETCH(Env, secondEnv);
+        const QDir top(dir_->path());
+        for (const char* sub : {"run", "home", "home/.cache", "home/Local", "home/Roaming"}) {
+            QVERIFY(top.mkpath(QString::fromLatin1(sub)));
         }
+        QVERIFY(QFile::setPermissions(place(QStringLiteral("run")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+#ifdef Q_OS_UNIX
+        if (firstEnv == Env::ForeignRuntimeDir) {
+            if (::geteuid() != 0) {
+                QSKIP("only root can give a folder to another user");
+            }
+            QVERIFY(makeForeignFolder(place(QStringLiteral("foreign"))));
+        }
+#endif
+        const QStringList before = everythingIn(top.path());
 
-        // Nothing is known about another copy, so both run.
-        SingleInstance copy(path);
-        QVERIFY(copy.acquire());
-        SingleInstance another(path);
-        QVERIFY(another.acquire());
+        QProcess first, second;
+        first.setProcessEnvironment(environment(firstEnv));
+        second.setProcessEnvironment(environment(secondEnv));
+        first.start(probePath, {program_});
+        QCOMPARE(nextLine(first), QStringLiteral("runs"));
+        second.start(probePath, {program_});
+        QCOMPARE(nextLine(second), QStringLiteral("refused"));
+        QVERIFY(finish(second));
+        QVERIFY(finish(first));
 
-        // A link is never followed: its target is not made, written or locked.
-        if (obstacle == Obstacle::SymlinkToFile) {
-            QCOMPARE(readAll(target), QByteArray("precious"));
-            SingleInstance onTarget(target);
-            QVERIFY(onTarget.acquire());
-            SingleInstance secondOnTarget(target);
-            QVERIFY(!secondOnTarget.acquire());
-        }
-        if (obstacle == Obstacle::DanglingSymlink) {
-            QVERIFY(!QFileInfo::exists(target));
-            QVERIFY(QFileInfo(path).isSymLink());
-        }
+        // and the other way round, once the first has ended
+        QProcess third;
+        third.setProcessEnvironment(environment(secondEnv));
+        third.start(probePath, {program_});
+        QCOMPARE(nextLine(third), QStringLiteral("runs"));
+        QVERIFY(finish(third));
+
+        QCOMPARE(everythingIn(top.path()), before);
     }
 
     void liveCopyBlocksUntilKilled()
     {
         QProcess holder;
-        holder.start(probePath, {lockPath()});
-        QCOMPARE(nextLine(holder), QStringLiteral("locked"));
+        holder.start(probePath, {program_});
+        QCOMPARE(nextLine(holder), QStringLiteral("runs"));
 
-        SingleInstance copy(lockPath());
-        QVERIFY(!copy.acquire());
+        SingleInstance copy(program_);
+        QVERIFY(copy.anotherCopyRuns());
 
         holder.kill(); // SIGKILL, TerminateProcess: no chance to tidy up
         QVERIFY(holder.waitForFinished(waitMs));
         QCOMPARE(holder.exitStatus(), QProcess::CrashExit);
-        QVERIFY(copy.acquire());
+        QVERIFY(!copy.anotherCopyRuns());
+        QVERIFY(copy.holdsName());
 
         // and now this process is the live copy that keeps others out
         QProcess late;
-        late.start(probePath, {lockPath()});
+        late.start(probePath, {program_});
         QCOMPARE(nextLine(late), QStringLiteral("refused"));
         QVERIFY(finish(late));
     }
 
 #ifdef Q_OS_UNIX
-    // A file size limit is the Unix way; the lock file is never written.
-    void writeLimitDoesNotKill()
+    // One user's copies exclude each other; another user's copy runs beside
+    // them, and is excluded by its own user's copies alike.
+    void anotherUsersCopyRuns()
     {
-        QProcess probe;
-        probe.setChildProcessModifier([] {
-            const rlimit none{0, 0};
-            ::setrlimit(RLIMIT_FSIZE, &none);
-        });
-        probe.start(probePath, {lockPath()});
-        QCOMPARE(nextLine(probe), QStringLiteral("locked"));
-        QVERIFY(finish(probe));
+        if (::geteuid() != 0) {
+            QSKIP("only root can start a copy as another user");
+        }
+        SingleInstance ours(program_);
+        QVERIFY(!ours.anotherCopyRuns());
+
+        QProcess theirs, theirSecond;
+        asNobody(theirs);
+        asNobody(theirSecond);
+        theirs.start(sharedProbe_, {program_});
+        QCOMPARE(nextLine(theirs), QStringLiteral("runs"));
+        theirSecond.start(sharedProbe_, {program_});
+        QCOMPARE(nextLine(theirSecond), QStringLiteral("refused"));
+
+        SingleInstance oursAgain(program_);
+        QVERIFY(oursAgain.anotherCopyRuns());
+        QVERIFY(finish(theirSecond));
+        QVERIFY(finish(theirs));
+    }
+
+    // Another user who binds this user's name first, listening or not, does
+    // not stop this user's copy; the copy takes the next name, where later
+    // copies still find it, even after the squatter left.
+#ifdef Q_OS_LINUX
+    void foreignHolderNeverBlocks_data()
+    {
+        QTest::addColumn<Squat>("squat");
+        QTest::newRow("listening") << Squat::Listening;
+        QTest::newRow("bound, not listening") << Squat::BoundOnly;
+        QTest::newRow("every name") << Squat::EveryName;
+    }
+    void foreignHolderNeverBlocks()
+    {
+        QFETCH(Squat, squat);
+        if (::geteuid() != 0) {
+            QSKIP("only root can start a copy as another user");
+        }
+        const auto name = [this](int index) {
+            return QStringLiteral("%1-%2-%3").arg(program_).arg(::geteuid()).arg(index);
+        };
+        const int squatted = squat == Squat::EveryName ? 4 : 1;
+        QProcess squatters[4];
+        for (int index = 0; index < squatted; ++index) {
+            asNobody(squatters[index]);
+            QStringList arguments{QStringLiteral("--squat"), name(index)};
+            if (squat == Squat::BoundOnly) {
+                arguments << QStringLiteral("--bound-only");
+            }
+            squatters[index].start(sharedProbe_, arguments);
+            QCOMPARE(nextLine(squatters[index]), QStringLiteral("squatting"));
+        }
+
+        QProcess copy;
+        copy.start(probePath, {program_});
+        if (squat == Squat::EveryName) {
+            // Nothing can be told: the copy runs, and so does the next.
+            QCOMPARE(nextLine(copy), QStringLiteral("runs unguarded"));
+            SingleInstance next(program_);
+            QVERIFY(!next.anotherCopyRuns());
+            QVERIFY(!next.holdsName());
+        } else {
+            QCOMPARE(nextLine(copy), QStringLiteral("runs"));
+            QVERIFY(abstractNameBound(name(1)));
+            SingleInstance second(program_);
+            QVERIFY(second.anotherCopyRuns());
+
+            // The squatter leaves; a copy that takes the first name again
+            // still finds the one on the next.
+            QVERIFY(finish(squatters[0]));
+            SingleInstance third(program_);
+            QVERIFY(third.anotherCopyRuns());
+            QVERIFY(!third.holdsName());
+        }
+        QVERIFY(finish(copy));
+        for (int index = 0; index < squatted; ++index) {
+            if (squatters[index].state() != QProcess::NotRunning) {
+                QVERIFY(finish(squatters[index]));
+            }
+        }
+    }
+#endif
+
+    // Every copy that asks leaves a connection in the holder's queue; the
+    // holder's event loop takes them as they come, so that the queue never
+    // fills and copies past its length are still refused.
+#ifdef Q_OS_LINUX
+    void manyRefusedCopies()
+    {
+        SingleInstance holder(program_);
+        QVERIFY(!holder.anotherCopyRuns());
+        QFile limit(QStringLiteral("/proc/sys/net/core/somaxconn"));
+        QVERIFY(limit.open(QIODevice::ReadOnly));
+        bool read = false;
+        const int queueLength = limit.readAll().trimmed().toInt(&read);
+        QVERIFY(read);
+        for (int copy = 0; copy <= queueLength + 64; ++copy) {
+            SingleInstance another(program_);
+            QVERIFY2(another.anotherCopyRuns(), qPrintable(QString::number(copy)));
+            if (copy % 64 == 0) {
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+#endif
+
+    // When no socket can be made there is nothing to tell by: the copy runs.
+    void noSocketStillRuns()
+    {
+        SingleInstance holder(program_);
+        QVERIFY(!holder.anotherCopyRuns());
+
+        // No descriptor free below the limit.
+        const int lowestFree = ::dup(0);
+        QVERIFY(lowestFree >= 0);
+        ::close(lowestFree);
+        rlimit old{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+        rlimit none = old;
+        none.rlim_cur = static_cast<rlim_t>(lowestFree);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        SingleInstance copy(program_);
+        const bool another = copy.anotherCopyRuns();
+        const bool held = copy.holdsName();
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &old), 0);
+        QVERIFY(!another);
+        QVERIFY(!held);
     }
 
     // Started at the same instant, released by one pipe (guardprobe's barrier).
-    void simultaneousStartsLetExactlyOneRun_data()
-    {
-        QTest::addColumn<bool>("leftover");
-        QTest::newRow("no file") << false;
-        QTest::newRow("garbage left behind") << true;
-    }
     void simultaneousStartsLetExactlyOneRun()
     {
-        QFETCH(bool, leftover);
-        const QStringList oneWins{QStringLiteral("locked"), QStringLiteral("refused")};
+        const QStringList oneWins{QStringLiteral("refused"), QStringLiteral("runs")};
         for (int round = 0; round < 50; ++round) {
-            const QString path =
-                leftover ? lockPath() : dir_->filePath(QStringLiteral("round%1.lock").arg(round));
-            if (leftover) {
-                QVERIFY(writeAll(path, garbage));
-            }
             Barrier barrier;
             QVERIFY(barrier.open());
             QProcess probes[2];
             for (QProcess& probe : probes) {
-                probe.start(probePath, {path, QString::number(barrier.fds[0])});
+                probe.start(probePath, {program_, QString::number(barrier.fds[0])});
             }
             for (QProcess& probe : probes) {
                 QCOMPARE(nextLine(probe), QStringLiteral("ready"));
@@ -319,122 +499,7 @@ private slots:
             }
         }
     }
-
 #endif
-
-    void defaultLockPathIsPrivate_data()
-    {
-        QTest::addColumn<Runtime>("runtime");
-        QTest::addColumn<bool>("tempFallbackTaken");
-        QTest::addColumn<CacheFolder>("cacheFolder");
-        QTest::addColumn<Place>("expected");
-#ifdef Q_OS_UNIX
-        QTest::newRow("runtime directory_unix")
-            << Runtime::Private << false << CacheFolder::Fresh << Place::Runtime;
-        QTest::newRow("unset, temp folder's runtime folder free_unix")
-            << Runtime::Unset << false << CacheFolder::Fresh << Place::TempFallback;
-        QTest::newRow("unset, temp folder's runtime folder taken_unix")
-            << Runtime::Unset << true << CacheFolder::Fresh << Place::Cache;
-        QTest::newRow("open to others, temp folder's runtime folder taken_unix")
-            << Runtime::OpenToOthers << true << CacheFolder::Fresh << Place::Cache;
-        QTest::newRow("cache folder taken too_unix")
-            << Runtime::Unset << true << CacheFolder::TakenByAnother << Place::Nowhere;
-        QTest::newRow("cache folder is a symbolic link_unix")
-            << Runtime::Unset << true << CacheFolder::Symlink << Place::Nowhere;
-#else
-        // Windows keeps the user's local application data private to the user.
-        QTest::newRow("local application data_win")
-            << Runtime::Unset << false << CacheFolder::Fresh << Place::LocalAppData;
-#endif
-    }
-    void defaultLockPathIsPrivate()
-    {
-        QFETCH(Runtime, runtime);
-        QFETCH(bool, tempFallbackTaken);
-        QFETCH(CacheFolder, cacheFolder);
-        QFETCH(Place, expected);
-        const QString lockName = QStringLiteral("kelmora.lock");
-#ifdef Q_OS_WIN
-        Q_UNUSED(runtime);
-        Q_UNUSED(tempFallbackTaken);
-        Q_UNUSED(cacheFolder);
-        QCOMPARE(expected, Place::LocalAppData);
-        // In a folder of the program's own there.
-        const QString path = SingleInstance::defaultLockPath();
-        QCOMPARE(QFileInfo(path).fileName(), lockName);
-        const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
-        QVERIFY(!local.isEmpty());
-        QVERIFY2(path.startsWith(local + QStringLiteral("/Kelmora/"), Qt::CaseInsensitive),
-                 qPrintable(path + QStringLiteral(" not in ") + local));
-        QVERIFY(QFileInfo(path).dir().exists());
-#else
-        const bool root = ::geteuid() == 0;
-        if (!root && (tempFallbackTaken || cacheFolder == CacheFolder::TakenByAnother)) {
-            QSKIP("only root can give a folder to another user");
-        }
-
-        const QDir top(dir_->path());
-        const QString runtimeDir = top.filePath(QStringLiteral("run"));
-        const QString temp = top.filePath(QStringLiteral("tmp"));
-        const QString cache = top.filePath(QStringLiteral("cache"));
-        const QString ours = QDir(cache).filePath(QStringLiteral("kelmora"));
-        const passwd* user = ::getpwuid(::geteuid());
-        QVERIFY(user);
-        const QString tempFallback =
-            QDir(temp).filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name));
-
-        QVERIFY(top.mkdir(QStringLiteral("tmp")));
-        qputenv("TMPDIR", QFile::encodeName(temp));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
-        if (runtime == Runtime::Unset) {
-            qunsetenv("XDG_RUNTIME_DIR");
-        } else {
-            const mode_t mode = runtime == Runtime::Private ? 0700 : 0755;
-            QCOMPARE(::mkdir(QFile::encodeName(runtimeDir).constData(), mode), 0);
-            QCOMPARE(::chmod(QFile::encodeName(runtimeDir).constData(), mode), 0);
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir));
-        }
-        if (tempFallbackTaken) {
-            QVERIFY(makeForeignFolder(tempFallback));
-        }
-        if (cacheFolder != CacheFolder::Fresh) {
-            QVERIFY(top.mkdir(QStringLiteral("cache")));
-        }
-        if (cacheFolder == CacheFolder::TakenByAnother) {
-            QVERIFY(makeForeignFolder(ours));
-        }
-        if (cacheFolder == CacheFolder::Symlink) {
-            const QString elsewhere = top.filePath(QStringLiteral("elsewhere"));
-            QCOMPARE(::mkdir(QFile::encodeName(elsewhere).constData(), 0700), 0);
-            QVERIFY(QFile::link(elsewhere, ours));
-        }
-
-        const QString path = SingleInstance::defaultLockPath();
-        switch (expected) {
-        case Place::Runtime:
-            QCOMPARE(path, QDir(runtimeDir).filePath(lockName));
-            break;
-        case Place::TempFallback:
-            QCOMPARE(path, QDir(tempFallback).filePath(lockName));
-            break;
-        case Place::Cache:
-            QCOMPARE(path, QDir(ours).filePath(lockName));
-            break;
-        case Place::Nowhere:
-            QCOMPARE(path, QString());
-            return;
-        case Place::LocalAppData:
-            QFAIL("a Windows place");
-        }
-        // The folder is ours alone, whichever it is.
-        struct stat st {
-        };
-        QCOMPARE(::lstat(QFile::encodeName(QFileInfo(path).path()).constData(), &st), 0);
-        QVERIFY(S_ISDIR(st.st_mode));
-        QCOMPARE(st.st_uid, ::geteuid());
-        QCOMPARE(st.st_mode & 077, 0u);
-#endif
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

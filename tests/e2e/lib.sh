@@ -115,7 +115,7 @@ start_x() {
 }
 
 # Makes a private environment for one run of the program: its own HOME and
-# runtime directory (where the single-instance lock lives).
+# runtime directory.
 # private_env <dir>
 private_env() {
     local dir=$1

@@ -18,6 +18,12 @@ if (($# != 2)); then
     echo "usage: $0 path/to/kelmora version" >&2
     exit 2
 fi
+# Copies of the program find each other by a name in the network namespace;
+# as root, the run takes a namespace of its own, so that it meets neither a
+# Kelmora the user runs nor another run of this test.
+if [[ -z ${KELMORA_E2E_OWN_NET:-} ]] && ((EUID == 0)) && unshare --net true 2>/dev/null; then
+    KELMORA_E2E_OWN_NET=1 exec unshare --net -- bash "$0" "$@"
+fi
 KELMORA=$(realpath -e -- "$1")
 VERSION=$2
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -178,10 +184,16 @@ scenario_second_copy() {
     make_cfg game.cfg 100 16:2=800 20:2=600
     start_with_file "$PWD/game.cfg"
     local first=$PID first_main=$MAIN
-    [[ -f $XDG_RUNTIME_DIR/kelmora.lock ]] || fail "no kelmora.lock in the runtime directory"
+    grep -q " @Kelmora-$(id -u)-0\$" /proc/net/unix || fail "the first copy holds no guard name"
 
-    start_program "$KELMORA" "$PWD/second.log"
-    local second=$PROGRAM_PID
+    # The second copy comes from another environment: no runtime directory,
+    # another home, as under su or from a launcher that cleans it.
+    mkdir -p elsewhere/home
+    env -u XDG_RUNTIME_DIR HOME="$PWD/elsewhere/home" XDG_CACHE_HOME="$PWD/elsewhere/home/.cache" \
+        XDG_CONFIG_HOME="$PWD/elsewhere/home/.config" XDG_DATA_HOME="$PWD/elsewhere/home/.local/share" \
+        "$KELMORA" >"$PWD/elsewhere/second.log" 2>&1 &
+    local second=$!
+    echo "$second" >>"$PIDFILE"
     confirm_caution "$second"
     wait_window 10 "$second" "$ALREADY_RUNNING_TITLE"
     window_of "$second" "$DIALOG_TITLE" >/dev/null && fail "the second copy shows the open dialog"
@@ -315,9 +327,9 @@ scenario_reopen_by_typing() {
 }
 
 scenario_writes_only_the_opened_file() {
-    # A fresh home and temp folder, the sample file in the home: after a whole
-    # run (open, save, reopen, close) nothing under either has changed but the
-    # file. The lock lives in the runtime directory, which is neither.
+    # A fresh home, temp folder and runtime directory, the sample file in the
+    # home: after a whole run (open, save, reopen, close) nothing under any of
+    # them has changed but the file.
     export TMPDIR=$PWD/tmp
     mkdir -p "$TMPDIR"
     cp "$SAMPLE" "$HOME/game.cfg"
@@ -336,7 +348,7 @@ scenario_writes_only_the_opened_file() {
     await_exit "$PID" 10 || fail "the program still runs after its window was closed"
     [[ $RC == 0 ]] || fail "exit status $RC after closing"
     local changed
-    changed=$(find "$HOME" "$TMPDIR" -newer before)
+    changed=$(find "$HOME" "$TMPDIR" "$XDG_RUNTIME_DIR" -newer before)
     [[ $changed == "$HOME/game.cfg" ]] || fail "changed besides the opened file: $changed"
 }
 

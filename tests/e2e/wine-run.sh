@@ -95,9 +95,13 @@ sys.exit(f"bytes changed: {changed}")
 PYEOF
 echo "ok: the save wrote 1280 into bytes 16-17 and nothing else"
 
-# A second copy shows the caution, then says the program runs, and ends.
-start_exe
-second=$START_PID
+# A second copy, started with another profile (as a roaming or redirected one
+# would give it), shows the caution, then says the program runs, and ends.
+mkdir -p "$WORK/profile/Local" "$WORK/profile/Roaming"
+PROFILE="Z:${WORK//\//\\}\\profile"
+wine cmd /c "set LOCALAPPDATA=$PROFILE\\Local&& set APPDATA=$PROFILE\\Roaming&& set USERPROFILE=$PROFILE&& Z:${EXE//\//\\}" >>"$WORK/kelmora.log" 2>&1 &
+second=$!
+echo "$second" >>"$WORK/pids"
 wait_wine_window 60 "$CAUTION_TITLE" # the main window's title is not the caution's
 keys "$WIN" Return
 wait_wine_window 30 "$ALREADY_RUNNING_TITLE"
@@ -109,7 +113,7 @@ echo "ok: a second copy was refused and the first one kept running"
 close_window "$MAIN"
 wait_for 30 process_ended "$first" || fail "the window closed but the program runs on"
 
-# Nothing of the program's in the registry, and no file but its lock.
+# Nothing of the program's in the registry, and no file.
 user_reg >"$WORK/keys-after"
 new_keys=$(comm -13 "$WORK/keys-before" "$WORK/keys-after")
 echo "# registry keys Wine added during the run:"
@@ -118,8 +122,9 @@ if grep -Eiq 'QtProject|Kelmora' <<<"$new_keys"; then
     fail "the program wrote to the registry"
 fi
 find "$WINEPREFIX/drive_c/users" -type f | sort >"$WORK/files-after"
-new_files=$(comm -13 "$WORK/files-before" "$WORK/files-after" | grep -v '/AppData/Local/Kelmora/kelmora.lock$' || true)
+new_files=$(comm -13 "$WORK/files-before" "$WORK/files-after")
 if grep -Eiq 'QtProject|Kelmora|\.ini$' <<<"$new_files"; then
     fail "the program left files: $new_files"
 fi
-echo "ok: no registry key and no file of the program's but its lock"
+[[ -z $(find "$WORK/profile" -mindepth 1 ! -type d) ]] || fail "the second copy left files in its profile"
+echo "ok: no registry key and no file of the program's"
