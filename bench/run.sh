@@ -48,7 +48,7 @@ RAWIO=$(realpath -e -- "$3")
 XPROBE=$(realpath -e -- "$4")
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
-source "$HERE/../tests/e2e/lib.sh"
+source "$HERE/../scripts/lib.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 kelmora_titles "$VERSION"

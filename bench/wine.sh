@@ -44,7 +44,7 @@ RAWIO=$(realpath -e -- "$4")
 XPROBE=$(realpath -e -- "$5")
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
-source "$HERE/../tests/e2e/lib.sh"
+source "$HERE/../scripts/lib.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 kelmora_titles "$VERSION"

@@ -31,8 +31,8 @@ cache=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
 self=$(realpath -e -- "${BASH_SOURCE[0]}")
 path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "$self")/../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$self")/lib.sh"
 
 # Something is mounted below the folder (never remove such a folder).
 has_mounts() {

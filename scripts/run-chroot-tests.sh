@@ -26,8 +26,8 @@ cd "$ROOT"
 
 suite=${KELMORA_CHROOT_SUITE:-trixie}
 cache=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
-# shellcheck source=tests/e2e/lib.sh
-source tests/e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR/..
+source scripts/lib.sh
 version=$(project_version)
 arch=$(dpkg --print-architecture)
 steps=("$@")

@@ -13,8 +13,8 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source-path=SCRIPTDIR/../tests/e2e
-source "$ROOT/tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR/..
+source "$ROOT/scripts/lib.sh"
 kelmora_titles "$(project_version)"
 output=${1:-docs/windows.png}
 exe=$(realpath -e -- "${KELMORA_EXE:-build-windows/kelmora.exe}")

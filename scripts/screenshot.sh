@@ -17,8 +17,8 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source-path=SCRIPTDIR/../tests/e2e
-source "$ROOT/tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR/..
+source "$ROOT/scripts/lib.sh"
 
 dialog=false
 if [[ ${1:-} == --dialog ]]; then

@@ -11,8 +11,8 @@
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR/e2e
-source "$HERE/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../scripts/lib.sh"
 
 theme=$1 plugin=$2
 shift 2

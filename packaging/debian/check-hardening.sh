@@ -28,8 +28,8 @@ fi
 DEB=$(realpath -e -- "$1")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-hardening.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 FAIL_LATER=true
 
 dpkg-deb -x "$DEB" "$WORK"

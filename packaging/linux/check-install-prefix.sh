@@ -20,8 +20,8 @@ CMAKE=${CMAKE:-cmake}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-prefix.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 prefix=$WORK/home/.local
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 FAIL_LATER=true
 
 "$CMAKE" --install "$BUILD" --prefix "$prefix" --strip >/dev/null

@@ -27,8 +27,8 @@ GLIBC_FLOOR=${GLIBC_FLOOR:-$(getconf GNU_LIBC_VERSION | cut -d" " -f2)}
 GLIBCXX_FLOOR=3.4.30
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-portable.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 FAIL_LATER=true
 
 name=kelmora-$VERSION-linux-x86_64

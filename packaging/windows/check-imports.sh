@@ -14,8 +14,8 @@ if (($# != 2)); then
 fi
 OBJDUMP=$1
 ZIP=$(realpath -e -- "$2")
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-imports.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 

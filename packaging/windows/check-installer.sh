@@ -17,8 +17,8 @@ if (($# != 2)); then
 fi
 INSTALLER=$(realpath -e -- "$1")
 VERSION=$2
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 kelmora_titles "$VERSION"
 require_tools wine wineserver Xvfb xdotool
 

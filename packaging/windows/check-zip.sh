@@ -13,8 +13,8 @@ if (($# != 1)); then
     exit 2
 fi
 ZIP=$(realpath -e -- "$1")
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 
 unzip -l "$ZIP"
 listed=$(unzip -Z1 "$ZIP" | sort | tr '\n' ' ')

@@ -24,7 +24,7 @@ APP_ID=$3
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 # shellcheck source-path=SCRIPTDIR
-source "$HERE/lib.sh"
+source "$HERE/../../scripts/lib.sh"
 kelmora_titles "$VERSION"
 
 export LC_ALL=C.UTF-8

@@ -22,8 +22,8 @@ fi
 TARBALL=$(realpath -e -- "$1")
 VERSION=$2
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=tests/e2e/lib.sh
-source "$HERE/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../../scripts/lib.sh"
 
 qt=$(dpkg-query -W -f='${Package}\n' 2>/dev/null | grep -i qt || true)
 [[ -z $qt ]] || fail "this system has Qt packages: $qt"

@@ -22,7 +22,7 @@ KELMORA=$(realpath -e -- "$1")
 VERSION=$2
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
-source "$HERE/lib.sh"
+source "$HERE/../../scripts/lib.sh"
 
 require_tools Xvfb xdotool xwininfo xclip python3 ps timeout
 

@@ -22,7 +22,7 @@ VERSION=$2
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 # shellcheck source-path=SCRIPTDIR
-source "$HERE/lib.sh"
+source "$HERE/../../scripts/lib.sh"
 kelmora_titles "$VERSION"
 require_tools wine wineserver Xvfb xdotool python3
 : "${WINEPREFIX:?the Wine prefix is made by the wine_prefix test}"

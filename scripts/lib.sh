@@ -4,13 +4,13 @@
 # The shell library of the scripts that drive the real program or check a
 # release: reporting a failure, the version, the Wine environment, and driving
 # the program on a private X server with xdotool. Sourced by every test and
-# script that needs it (`grep -rl e2e/lib.sh` lists them).
+# script that needs it (`grep -rl scripts/lib.sh` lists them).
 #
 # The caller sets WORK to a private temporary directory before calling
 # start_x. Every process started here is recorded in the file PIDFILE
 # (default $WORK/pids) and ended by stop_started.
 
-KELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+KELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Exit status that tells CTest the test was skipped.
 SKIPPED=77
