@@ -49,8 +49,8 @@ arguments() {
 
 # make_work <name> — makes WORK, a private temporary folder named after the
 # script, and sets the traps that clean up when the script ends, however it
-# ends: every process recorded under WORK (stop_started), Wine's server when
-# wine_env was used, then the folder. An interrupt ends the script the same way.
+# ends: the programs (stop_programs), then the folder. An interrupt ends the
+# script the same way.
 make_work() {
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-$1.XXXXXX")
     trap remove_work EXIT
@@ -58,6 +58,13 @@ make_work() {
 }
 # shellcheck disable=SC2317  # called by the trap
 remove_work() {
+    stop_programs
+    rm -rf "$WORK"
+}
+
+# stop_programs — ends every process recorded under WORK (stop_started) and,
+# once wine_env was used, Wine's server with whatever still runs under it.
+stop_programs() {
     local file
     for file in "$WORK"/pids "$WORK"/*/pids; do
         [[ -e $file ]] && stop_started "$file"
@@ -65,7 +72,6 @@ remove_work() {
     if [[ -n ${UNDER_WINE:-} ]]; then
         wineserver -k 2>/dev/null || true
     fi
-    rm -rf "$WORK"
 }
 
 # project_version — the version written in project(), for the scripts run by

@@ -11,12 +11,13 @@
 # Writes kelmora-<version>-linux-x86_64.tar.gz into the build folder.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-BUILD=${1:-$ROOT/build-portable}
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+BUILD=${1:-$KELMORA_ROOT/build-portable}
 CMAKE=${CMAKE:-cmake}
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-"$CMAKE" -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}" \
+"$CMAKE" -S "$KELMORA_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}" \
     -DKELMORA_PORTABLE=ON -DCMAKE_INSTALL_BINDIR=.
 "$CMAKE" --build "$BUILD" --target package

@@ -8,13 +8,10 @@
 #   bash packaging/windows/check-zip.sh path/to/kelmora-<version>-windows-x64.zip
 set -euo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 path/to/kelmora.zip" >&2
-    exit 2
-fi
-ZIP=$(realpath -e -- "$1")
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 1 1 "path/to/kelmora.zip" "$@"
+ZIP=$(realpath -e -- "$1")
 
 unzip -l "$ZIP"
 listed=$(unzip -Z1 "$ZIP" | sort | tr '\n' ' ')
