@@ -17,6 +17,8 @@ KELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The folder that keeps what takes long to make (the static Qt for Windows,
 # the Debian systems in chroots, their ccache): KELMORA_CACHE when set.
 KELMORA_CACHE=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
+# The Debian release the systems in chroots are made of (scripts/chroot.sh).
+KELMORA_CHROOT_SUITE=${KELMORA_CHROOT_SUITE:-trixie}
 
 # Exit status that tells CTest the test was skipped.
 SKIPPED=77
