@@ -1,8 +1,28 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
 # shellcheck shell=bash
-# What the benchmark's runs share: the test files, the medians and the rows
-# of figures. Sourced by bench/run.sh (Linux) and bench/wine.sh (Windows).
+# What the benchmark's runs share: the test files, the medians, the rows of
+# figures, and the timed starts, opens and saves. Sourced by bench/run.sh
+# (Linux) and bench/wine.sh (Windows), after scripts/lib.sh; each defines
+# stop_program <pid>, which ends a program and waits until it has gone.
+
+# needs <tool...> — ends the run when one of the tools is missing.
+needs() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || {
+            echo "bench: $tool is missing" >&2
+            exit 2
+        }
+    done
+}
+
+# The machine the figures come from, for the report's head.
+machine() {
+    echo "$(nproc) CPUs, $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)," \
+        "$(awk '/^MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM," \
+        "load $(cut -d' ' -f1-3 /proc/loadavg)"
+}
 
 warm() {
     cat "$1" >/dev/null
@@ -42,6 +62,13 @@ mib() {
     awk -v kib="$1" 'BEGIN {printf "%.1f MiB", kib / 1024}'
 }
 
+# fresh_env — a private HOME and runtime directory for each start (the
+# single-copy lock lives in the latter). Under Wine the run's prefix serves
+# every start.
+fresh_env() {
+    [[ -n ${UNDER_WINE:-} ]] || private_env "$(mktemp -d "$WORK/run.XXXXXX")"
+}
+
 # launch <log> <program> [args...] — starts the program (under $LAUNCHER, if
 # set: wine) and waits, up to $LAUNCH_SECONDS (default 30), for its first
 # window titled "Kelmora". Sets LPID, LWIN and LNS (exec -> mapped).
@@ -66,4 +93,67 @@ launch() {
     read -r LWIN mapped <"$WORK/map"
     read -r _ started <"$WORK/stamp"
     LNS=$((mapped - started))
+}
+
+# startup_medians <runs> — the start-up figure: one untimed start of each
+# program first, so both find their libraries in the page cache, then <runs>
+# starts of each, alternating run by run which one goes first. Sets START_K
+# and START_B, the medians of exec -> first box mapped of the program and of
+# the bare baseline.
+# shellcheck disable=SC2034  # the figures are for the caller
+startup_medians() {
+    local i which kelmora_starts=() bare_starts=()
+    fresh_env
+    launch "$WORK/kelmora.log" "$KELMORA"
+    stop_program "$LPID"
+    fresh_env
+    launch "$WORK/bare.log" "$BARE"
+    stop_program "$LPID"
+    for ((i = 0; i < $1; i++)); do
+        for which in $( ((i % 2)) && echo bare kelmora || echo kelmora bare); do
+            fresh_env
+            if [[ $which == kelmora ]]; then
+                launch "$WORK/kelmora.log" "$KELMORA"
+                kelmora_starts+=("$LNS")
+            else
+                launch "$WORK/bare.log" "$BARE"
+                bare_starts+=("$LNS")
+            fi
+            stop_program "$LPID"
+        done
+    done
+    START_K=$(median "${kelmora_starts[@]}")
+    START_B=$(median "${bare_starts[@]}")
+}
+
+# open_kelmora <file> — starts the program and opens the file through the
+# dialog (the system's own, under Wine). Sets PID, MAIN, OPEN_NS (Return ->
+# main window mapped) and OPEN_IO_NS (the file's open -> close inside that).
+# OPEN_SECONDS (default 120) bounds the open.
+# shellcheck disable=SC2034,SC2153  # the figures are for the caller; WIN from wait_window
+open_kelmora() {
+    fresh_env
+    launch "$WORK/kelmora.log" "$KELMORA"
+    PID=$LPID
+    keys "$LWIN" Return
+    wait_window "$WINDOW_SECONDS" "$PID" "$DIALOG_TITLE"
+    if [[ -n ${UNDER_WINE:-} ]]; then
+        type_into "$WIN" "$(windows_path "$1")"
+    else
+        type_into "$WIN" "$1"
+    fi
+    timeout 20 xdotool windowfocus --sync "$WIN"
+    read -r OPEN_NS OPEN_IO_NS < <("$XPROBE" key Return "${OPEN_SECONDS:-120}" --map "$MAIN_NAME" --file "$1")
+    wait_window "$WINDOW_SECONDS" "$PID" "$MAIN_TITLE"
+    MAIN=$WIN
+}
+
+# save_kelmora <file> — presses 保存 (one Tab from the focused 打开cfg文件
+# button). Sets SAVE_NS (press -> file closed after writing) and SAVE_IO_NS
+# (the file's open -> close).
+# shellcheck disable=SC2034  # the figures are for the caller
+save_kelmora() {
+    keys "$MAIN" Tab
+    sync
+    read -r SAVE_NS SAVE_IO_NS < <("$XPROBE" key space 300 --close-write --file "$1")
 }

@@ -52,13 +52,7 @@ source "$HERE/../scripts/lib.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 kelmora_titles "$VERSION"
-
-for tool in Xvfb xdotool awk sync; do
-    command -v "$tool" >/dev/null || {
-        echo "bench: $tool is missing" >&2
-        exit 2
-    }
-done
+needs Xvfb xdotool awk sync
 
 if ((QUICK)); then
     STARTS=4
@@ -78,16 +72,8 @@ fi
 CHURN_FILES=2000
 
 export LC_ALL=C.UTF-8
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-bench.XXXXXX")
-chmod 700 "$WORK"
+make_work bench
 PIDFILE=$WORK/pids
-
-cleanup() {
-    stop_started "$PIDFILE"
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
 
 largest=${SIZES[-1]}
 free_mib=$(df -Pm "$WORK" | awk 'NR == 2 {print $4}')
@@ -102,40 +88,9 @@ BARE_IDLE_TITLE=KelmoraBare
 
 # --- helpers -----------------------------------------------------------------
 
-# A private HOME and runtime directory for each start (the single-copy lock
-# lives in the latter).
-fresh_env() {
-    private_env "$(mktemp -d "$WORK/run.XXXXXX")"
-}
-
 stop_program() {
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
-}
-
-# open_kelmora <file> — starts the program and opens the file through the
-# dialog. Sets PID, MAIN, OPEN_NS (Return -> main window mapped) and
-# OPEN_IO_NS (the file's open -> close inside that).
-open_kelmora() {
-    fresh_env
-    launch "$WORK/kelmora.log" "$KELMORA"
-    PID=$LPID
-    keys "$LWIN" Return
-    wait_window 10 "$PID" "$DIALOG_TITLE"
-    type_into "$WIN" "$1"
-    timeout 20 xdotool windowfocus --sync "$WIN"
-    read -r OPEN_NS OPEN_IO_NS < <("$XPROBE" key Return 120 --map "$MAIN_NAME" --file "$1")
-    wait_window 10 "$PID" "$MAIN_TITLE"
-    MAIN=$WIN
-}
-
-# save_kelmora <file> — presses 保存 (one Tab from the focused 打开cfg文件
-# button). Sets SAVE_NS (press -> file closed after writing) and SAVE_IO_NS
-# (the file's open -> close).
-save_kelmora() {
-    keys "$MAIN" Tab
-    sync
-    read -r SAVE_NS SAVE_IO_NS < <("$XPROBE" key space 300 --close-write --file "$1")
 }
 
 status_kib() {
@@ -145,44 +100,19 @@ status_kib() {
 # --- the run -----------------------------------------------------------------
 
 echo "# Kelmora benchmark$( ((QUICK)) && echo " (quick)"), $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "# machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)," \
-    "$(awk '/^MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM," \
-    "load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "# machine: $(machine)"
 echo "# Xvfb ${DISPLAY}, no window manager; files in $WORK ($(df -PT "$WORK" | awk 'NR == 2 {print $2}'))"
 echo "# every file is read once before each timed open (caches cannot be dropped);"
 echo "# every timed save starts after sync. Ratios: throughput = baseline time / Kelmora time"
 echo "# (1 or more: as fast as the baseline); start-up, memory = Kelmora / baseline."
 echo
 
-# Start-up. One untimed start of each first, so both find their libraries
-# in the page cache.
+# Start-up.
 ((DIALOG_ONLY)) && STARTS=0
-fresh_env
-launch "$WORK/kelmora.log" "$KELMORA"
-stop_program "$LPID"
-fresh_env
-launch "$WORK/bare.log" "$BARE"
-stop_program "$LPID"
-kelmora_starts=()
-bare_starts=()
-for ((i = 0; i < STARTS; i++)); do
-    for which in $( ((i % 2)) && echo bare kelmora || echo kelmora bare); do
-        fresh_env
-        if [[ $which == kelmora ]]; then
-            launch "$WORK/kelmora.log" "$KELMORA"
-            kelmora_starts+=("$LNS")
-        else
-            launch "$WORK/bare.log" "$BARE"
-            bare_starts+=("$LNS")
-        fi
-        stop_program "$LPID"
-    done
-done
-start_k=$(median "${kelmora_starts[@]}")
-start_b=$(median "${bare_starts[@]}")
+startup_medians "$STARTS"
 row "figure" "Kelmora" "baseline" "ratio"
-((DIALOG_ONLY)) || row "start-up, exec -> first box (median of $STARTS)" "$(ms "$start_k")" "$(ms "$start_b")" \
-    "$(ratio "$start_k" "$start_b")"
+((DIALOG_ONLY)) || row "start-up, exec -> first box (median of $STARTS)" "$(ms "$START_K")" "$(ms "$START_B")" \
+    "$(ratio "$START_K" "$START_B")"
 echo
 ((STARTUP_ONLY)) && exit 0
 
