@@ -4,7 +4,8 @@
 # What the benchmark's runs share: the test files, the medians, the rows of
 # figures, and the timed starts, opens and saves. Sourced by bench/run.sh
 # (Linux) and bench/wine.sh (Windows), after scripts/lib.sh; each defines
-# stop_program <pid>, which ends a program and waits until it has gone.
+# stop_program <pid>, which ends a program and waits until it has gone, and
+# raw_io read|write <file>, which runs the raw baseline on the file.
 
 # needs <tool...> — ends the run when one of the tools is missing.
 needs() {
@@ -156,4 +157,63 @@ save_kelmora() {
     keys "$MAIN" Tab
     sync
     read -r SAVE_NS SAVE_IO_NS < <("$XPROBE" key space 300 --close-write --file "$1")
+}
+
+# open_save_run <file> <keep|stop> — one run of the open and save figures,
+# alternating with the raw baseline: the program opens the file, the raw
+# program reads it, the program saves it, the raw program writes it, each
+# read after warming the file and each write after sync. Adds the figures to
+# the arrays opens, open_ios, reads, saves, save_ios, writes (no flush) and
+# writes_flushed. With stop the program ends before the raw write; with keep
+# it runs on, for the caller to read its memory and end it (PID).
+open_save_run() {
+    local plain flushed
+    warm "$1"
+    open_kelmora "$1"
+    opens+=("$OPEN_NS")
+    open_ios+=("$OPEN_IO_NS")
+    warm "$1"
+    reads+=("$(raw_io read "$1")")
+
+    save_kelmora "$1"
+    saves+=("$SAVE_NS")
+    save_ios+=("$SAVE_IO_NS")
+    [[ $2 == stop ]] && stop_program "$PID"
+    sync
+    read -r plain flushed < <(raw_io write "$1")
+    writes+=("$plain")
+    writes_flushed+=("$flushed")
+}
+
+# throughput_rows <MiB> <flush> <write without it> <io baseline: plain|flushed>
+# The rows of one file size from the medians of open_save_run's arrays; the
+# flush is named as the baseline calls it, and the save's own file open ->
+# close is set against the plain or the flushed write.
+throughput_rows() {
+    local size=$1 flush=$2 plain=$3
+    local open_k open_io read_b save_k save_io write_f write_b io_b io_name
+    open_k=$(median "${opens[@]}")
+    open_io=$(median "${open_ios[@]}")
+    read_b=$(median "${reads[@]}")
+    save_k=$(median "${saves[@]}")
+    save_io=$(median "${save_ios[@]}")
+    write_f=$(median "${writes_flushed[@]}")
+    write_b=$(median "${writes[@]}")
+    if [[ $4 == plain ]]; then
+        io_b=$write_b io_name="no $flush"
+    else
+        io_b=$write_f io_name="+$flush"
+    fi
+    row "open $size MiB, Return -> window mapped" "$(mibps "$open_k" "$size")" \
+        "$(mibps "$read_b" "$size")" "$(ratio "$read_b" "$open_k")"
+    row "  (times)" "$(ms "$open_k")" "$(ms "$read_b")" ""
+    row "  its file open -> close only" "$(mibps "$open_io" "$size")" \
+        "$(mibps "$read_b" "$size")" "$(ratio "$read_b" "$open_io")"
+    row "save $size MiB, press -> closed, vs +$flush" "$(mibps "$save_k" "$size")" \
+        "$(mibps "$write_f" "$size")" "$(ratio "$write_f" "$save_k")"
+    row "  (times)" "$(ms "$save_k")" "$(ms "$write_f")" ""
+    row "  same, vs $plain without $flush" "$(mibps "$save_k" "$size")" \
+        "$(mibps "$write_b" "$size")" "$(ratio "$write_b" "$save_k")"
+    row "  its file open -> close only, vs $io_name" "$(mibps "$save_io" "$size")" \
+        "$(mibps "$io_b" "$size")" "$(ratio "$io_b" "$save_io")"
 }

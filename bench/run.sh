@@ -93,6 +93,10 @@ stop_program() {
     wait "$1" 2>/dev/null || true
 }
 
+raw_io() {
+    "$RAWIO" "$@"
+}
+
 status_kib() {
     awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"
 }
@@ -173,48 +177,16 @@ row "throughput (median of $RUNS, $BIG_RUNS from 256 MiB)" "Kelmora" "raw baseli
 for size in "${SIZES[@]}"; do
     file=$FILES/size-$size.cfg
     make_cfg "$file" "$size"
-    opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_fsync=()
+    opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_flushed=()
     runs=$RUNS
     ((size < 256)) || runs=$BIG_RUNS
     for ((r = 0; r < runs; r++)); do
-        warm "$file"
-        open_kelmora "$file"
-        opens+=("$OPEN_NS")
-        open_ios+=("$OPEN_IO_NS")
-        warm "$file"
-        reads+=("$("$RAWIO" read "$file")")
-
-        save_kelmora "$file"
-        saves+=("$SAVE_NS")
-        save_ios+=("$SAVE_IO_NS")
-        sync
-        read -r plain synced < <("$RAWIO" write "$file")
-        writes+=("$plain")
-        writes_fsync+=("$synced")
-
+        open_save_run "$file" keep
         hwm=$(status_kib "$PID" VmHWM)
         ((hwm > ${peak_kib[$size]:-0})) && peak_kib[$size]=$hwm
         stop_program "$PID"
     done
-    open_k=$(median "${opens[@]}")
-    open_io=$(median "${open_ios[@]}")
-    read_b=$(median "${reads[@]}")
-    save_k=$(median "${saves[@]}")
-    save_io=$(median "${save_ios[@]}")
-    write_f=$(median "${writes_fsync[@]}")
-    write_b=$(median "${writes[@]}")
-    row "open $size MiB, Return -> window mapped" "$(mibps "$open_k" "$size")" \
-        "$(mibps "$read_b" "$size")" "$(ratio "$read_b" "$open_k")"
-    row "  (times)" "$(ms "$open_k")" "$(ms "$read_b")" ""
-    row "  its file open -> close only" "$(mibps "$open_io" "$size")" \
-        "$(mibps "$read_b" "$size")" "$(ratio "$read_b" "$open_io")"
-    row "save $size MiB, press -> closed, vs +fsync" "$(mibps "$save_k" "$size")" \
-        "$(mibps "$write_f" "$size")" "$(ratio "$write_f" "$save_k")"
-    row "  (times)" "$(ms "$save_k")" "$(ms "$write_f")" ""
-    row "  same, vs pwrite without fsync" "$(mibps "$save_k" "$size")" \
-        "$(mibps "$write_b" "$size")" "$(ratio "$write_b" "$save_k")"
-    row "  its file open -> close only, vs no fsync" "$(mibps "$save_io" "$size")" \
-        "$(mibps "$write_b" "$size")" "$(ratio "$write_b" "$save_io")"
+    throughput_rows "$size" fsync pwrite plain
     rm -f "$file"
 done
 echo

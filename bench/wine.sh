@@ -81,6 +81,11 @@ LAUNCHER=$WINE
 LAUNCH_SECONDS=60
 OPEN_SECONDS=300
 
+# The raw baseline under Wine, on the file's Windows path.
+raw_io() {
+    "$WINE" "$RAWIO" "$1" "$(windows_path "$2")" | tr -d '\r'
+}
+
 # Ends the program, and waits until its windows are gone with it.
 no_program_window() {
     ! window_titled "^(Kelmora|${MAIN_NAME//./\\.})\$" >/dev/null
@@ -108,41 +113,9 @@ echo
 # Open and save, alternating with the raw program run by run.
 file=$WORK/size-$SIZE.cfg
 make_cfg "$file" "$SIZE"
-opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_flush=()
+opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_flushed=()
 for ((r = 0; r < RUNS; r++)); do
-    warm "$file"
-    open_kelmora "$file"
-    opens+=("$OPEN_NS")
-    open_ios+=("$OPEN_IO_NS")
-    warm "$file"
-    reads+=("$("$WINE" "$RAWIO" read "$(windows_path "$file")" | tr -d '\r')")
-
-    save_kelmora "$file"
-    saves+=("$SAVE_NS")
-    save_ios+=("$SAVE_IO_NS")
-    stop_program "$PID"
-    sync
-    read -r plain flushed < <("$WINE" "$RAWIO" write "$(windows_path "$file")" | tr -d '\r')
-    writes+=("$plain")
-    writes_flush+=("$flushed")
+    open_save_run "$file" stop
 done
-open_k=$(median "${opens[@]}")
-open_io=$(median "${open_ios[@]}")
-read_b=$(median "${reads[@]}")
-save_k=$(median "${saves[@]}")
-save_io=$(median "${save_ios[@]}")
-write_f=$(median "${writes_flush[@]}")
-write_b=$(median "${writes[@]}")
 row "throughput under Wine (median of $RUNS)" "Kelmora" "raw baseline" "ratio"
-row "open $SIZE MiB, Return -> window mapped" "$(mibps "$open_k" "$SIZE")" \
-    "$(mibps "$read_b" "$SIZE")" "$(ratio "$read_b" "$open_k")"
-row "  (times)" "$(ms "$open_k")" "$(ms "$read_b")" ""
-row "  its file open -> close only" "$(mibps "$open_io" "$SIZE")" \
-    "$(mibps "$read_b" "$SIZE")" "$(ratio "$read_b" "$open_io")"
-row "save $SIZE MiB, press -> closed, vs +flush" "$(mibps "$save_k" "$SIZE")" \
-    "$(mibps "$write_f" "$SIZE")" "$(ratio "$write_f" "$save_k")"
-row "  (times)" "$(ms "$save_k")" "$(ms "$write_f")" ""
-row "  same, vs WriteFile without flush" "$(mibps "$save_k" "$SIZE")" \
-    "$(mibps "$write_b" "$SIZE")" "$(ratio "$write_b" "$save_k")"
-row "  its file open -> close only, vs +flush" "$(mibps "$save_io" "$SIZE")" \
-    "$(mibps "$write_f" "$SIZE")" "$(ratio "$write_f" "$save_io")"
+throughput_rows "$SIZE" flush WriteFile flushed
