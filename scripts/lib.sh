@@ -55,11 +55,11 @@ arguments() {
 # script the same way.
 make_work() {
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-$1.XXXXXX")
-    trap remove_work EXIT
+    trap clean_up_work EXIT
     trap 'exit 130' INT TERM
 }
 # shellcheck disable=SC2317  # called by the trap
-remove_work() {
+clean_up_work() {
     stop_programs
     rm -rf "$WORK"
 }

@@ -14,10 +14,9 @@
 # The work folder is made afresh (and removed afterwards); when the user
 # cannot reach it, a folder under /tmp is used instead.
 set -euo pipefail
-if (($# < 4)); then
-    echo "usage: $0 wine work-folder settings-file program.exe [argument...]" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 4 '' "wine work-folder settings-file program.exe [argument...]" "$@"
 wine=$1
 work=$2
 sample=$(realpath -e -- "$3")
@@ -32,9 +31,9 @@ else
     user=$(id -un)
     as_user=()
 fi
+wine_settings
 run() {
-    "${as_user[@]}" env HOME="$work/home" USER="$user" LOGNAME="$user" \
-        WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= "$@"
+    "${as_user[@]}" env HOME="$work/home" USER="$user" LOGNAME="$user" WINEPREFIX="$work/prefix" "$@"
 }
 remove_work() {
     [[ -d $work ]] || return 0
