@@ -89,9 +89,9 @@ WINDOW_SECONDS=10
 
 # wine_env <prefix> — the environment of every Wine run here: the prefix, and
 # tests/wine/wine.env (which the Windows build's tests get as well). From here
-# on, programs ending in .exe start under Wine, windows are found by their
-# titles alone (Wine's windows belong to processes Wine starts itself), waits
-# are longer, and Wine's server is ended with the work folder.
+# on windows are found by their titles alone (Wine's windows belong to
+# processes Wine starts itself), waits are longer, and Wine's server is ended
+# with the work folder. (start_program starts any .exe under Wine.)
 wine_env() {
     export WINEPREFIX=$1
     wine_settings
