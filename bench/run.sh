@@ -206,9 +206,7 @@ for ((r = 0; r < MEMORY_RUNS; r++)); do
     fresh_env
     launch "$WORK/bare.log" "$BARE" --dialog
     keys "$LWIN" Return
-    wait_window 10 "$LPID" "$DIALOG_TITLE"
-    type_into "$WIN" "$SMALL/game.cfg"
-    keys "$WIN" Return
+    open_in_dialog "$LPID" "$SMALL/game.cfg"
     wait_window 10 "$LPID" "^$BARE_IDLE_TITLE\$"
     sleep 1
     idle_bs+=("$(status_kib "$LPID" VmRSS)")
