@@ -37,12 +37,9 @@
 # The output is deterministic: running the script twice gives byte-identical files.
 set -euo pipefail
 
-usage() {
-    echo "usage: $0 <program texts .ts> <Qt's Chinese texts .ts>... --zones <zone characters>..." \
-        "(run by the target make_assets)" >&2
-    exit 2
-}
-(($# >= 4)) || usage
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+arguments 4 '' "<program texts .ts> <Qt's Chinese texts .ts>... --zones <zone characters>...  (run by the target make_assets)" "$@"
 PROGRAM_TS=$(realpath -e -- "$1")
 shift
 QT_TSS=()
@@ -88,8 +85,7 @@ LOCALE_CHARS='一二三四五六七八九十月星期周日上午下年字节'
 # Full-width punctuation and the em dash, so future messages can use them freely.
 EXTRA_CHARS='，！～：（）。、？—'
 
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+make_work assets
 # ImageMagick stamps PNGs with dates; leave them out so the output is reproducible.
 PNG_OPTS=(-strip -define 'png:exclude-chunks=date,time')
 

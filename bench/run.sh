@@ -48,17 +48,11 @@ RAWIO=$(realpath -e -- "$3")
 XPROBE=$(realpath -e -- "$4")
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
-source "$HERE/../tests/e2e/lib.sh"
+source "$HERE/../scripts/lib.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 kelmora_titles "$VERSION"
-
-for tool in Xvfb xdotool awk sync; do
-    command -v "$tool" >/dev/null || {
-        echo "bench: $tool is missing" >&2
-        exit 2
-    }
-done
+needs Xvfb xdotool awk sync
 
 if ((QUICK)); then
     STARTS=4
@@ -78,16 +72,8 @@ fi
 CHURN_FILES=2000
 
 export LC_ALL=C.UTF-8
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-bench.XXXXXX")
-chmod 700 "$WORK"
+make_work bench
 PIDFILE=$WORK/pids
-
-cleanup() {
-    stop_started "$PIDFILE"
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
 
 largest=${SIZES[-1]}
 free_mib=$(df -Pm "$WORK" | awk 'NR == 2 {print $4}')
@@ -102,39 +88,13 @@ BARE_IDLE_TITLE=KelmoraBare
 
 # --- helpers -----------------------------------------------------------------
 
-# A private HOME and runtime directory for each start.
-fresh_env() {
-    private_env "$(mktemp -d "$WORK/run.XXXXXX")"
-}
-
 stop_program() {
     kill "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
 }
 
-# open_kelmora <file> — starts the program and opens the file through the
-# dialog. Sets PID, MAIN, OPEN_NS (Return -> main window mapped) and
-# OPEN_IO_NS (the file's open -> close inside that).
-open_kelmora() {
-    fresh_env
-    launch "$WORK/kelmora.log" "$KELMORA"
-    PID=$LPID
-    keys "$LWIN" Return
-    wait_window 10 "$PID" "$DIALOG_TITLE"
-    type_into "$WIN" "$1"
-    timeout 20 xdotool windowfocus --sync "$WIN"
-    read -r OPEN_NS OPEN_IO_NS < <("$XPROBE" key Return 120 --map "$MAIN_NAME" --file "$1")
-    wait_window 10 "$PID" "$MAIN_TITLE"
-    MAIN=$WIN
-}
-
-# save_kelmora <file> — presses 保存 (one Tab from the focused 打开cfg文件
-# button). Sets SAVE_NS (press -> file closed after writing) and SAVE_IO_NS
-# (the file's open -> close).
-save_kelmora() {
-    keys "$MAIN" Tab
-    sync
-    read -r SAVE_NS SAVE_IO_NS < <("$XPROBE" key space 300 --close-write --file "$1")
+raw_io() {
+    "$RAWIO" "$@"
 }
 
 status_kib() {
@@ -144,44 +104,19 @@ status_kib() {
 # --- the run -----------------------------------------------------------------
 
 echo "# Kelmora benchmark$( ((QUICK)) && echo " (quick)"), $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "# machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)," \
-    "$(awk '/^MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM," \
-    "load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "# machine: $(machine)"
 echo "# Xvfb ${DISPLAY}, no window manager; files in $WORK ($(df -PT "$WORK" | awk 'NR == 2 {print $2}'))"
 echo "# every file is read once before each timed open (caches cannot be dropped);"
 echo "# every timed save starts after sync. Ratios: throughput = baseline time / Kelmora time"
 echo "# (1 or more: as fast as the baseline); start-up, memory = Kelmora / baseline."
 echo
 
-# Start-up. One untimed start of each first, so both find their libraries
-# in the page cache.
+# Start-up.
 ((DIALOG_ONLY)) && STARTS=0
-fresh_env
-launch "$WORK/kelmora.log" "$KELMORA"
-stop_program "$LPID"
-fresh_env
-launch "$WORK/bare.log" "$BARE"
-stop_program "$LPID"
-kelmora_starts=()
-bare_starts=()
-for ((i = 0; i < STARTS; i++)); do
-    for which in $( ((i % 2)) && echo bare kelmora || echo kelmora bare); do
-        fresh_env
-        if [[ $which == kelmora ]]; then
-            launch "$WORK/kelmora.log" "$KELMORA"
-            kelmora_starts+=("$LNS")
-        else
-            launch "$WORK/bare.log" "$BARE"
-            bare_starts+=("$LNS")
-        fi
-        stop_program "$LPID"
-    done
-done
-start_k=$(median "${kelmora_starts[@]}")
-start_b=$(median "${bare_starts[@]}")
+startup_medians "$STARTS"
 row "figure" "Kelmora" "baseline" "ratio"
-((DIALOG_ONLY)) || row "start-up, exec -> first box (median of $STARTS)" "$(ms "$start_k")" "$(ms "$start_b")" \
-    "$(ratio "$start_k" "$start_b")"
+((DIALOG_ONLY)) || row "start-up, exec -> first box (median of $STARTS)" "$(ms "$START_K")" "$(ms "$START_B")" \
+    "$(ratio "$START_K" "$START_B")"
 echo
 ((STARTUP_ONLY)) && exit 0
 
@@ -242,48 +177,16 @@ row "throughput (median of $RUNS, $BIG_RUNS from 256 MiB)" "Kelmora" "raw baseli
 for size in "${SIZES[@]}"; do
     file=$FILES/size-$size.cfg
     make_cfg "$file" "$size"
-    opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_fsync=()
+    opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_flushed=()
     runs=$RUNS
     ((size < 256)) || runs=$BIG_RUNS
     for ((r = 0; r < runs; r++)); do
-        warm "$file"
-        open_kelmora "$file"
-        opens+=("$OPEN_NS")
-        open_ios+=("$OPEN_IO_NS")
-        warm "$file"
-        reads+=("$("$RAWIO" read "$file")")
-
-        save_kelmora "$file"
-        saves+=("$SAVE_NS")
-        save_ios+=("$SAVE_IO_NS")
-        sync
-        read -r plain synced < <("$RAWIO" write "$file")
-        writes+=("$plain")
-        writes_fsync+=("$synced")
-
+        open_save_run "$file" keep
         hwm=$(status_kib "$PID" VmHWM)
         ((hwm > ${peak_kib[$size]:-0})) && peak_kib[$size]=$hwm
         stop_program "$PID"
     done
-    open_k=$(median "${opens[@]}")
-    open_io=$(median "${open_ios[@]}")
-    read_b=$(median "${reads[@]}")
-    save_k=$(median "${saves[@]}")
-    save_io=$(median "${save_ios[@]}")
-    write_f=$(median "${writes_fsync[@]}")
-    write_b=$(median "${writes[@]}")
-    row "open $size MiB, Return -> window mapped" "$(mibps "$open_k" "$size")" \
-        "$(mibps "$read_b" "$size")" "$(ratio "$read_b" "$open_k")"
-    row "  (times)" "$(ms "$open_k")" "$(ms "$read_b")" ""
-    row "  its file open -> close only" "$(mibps "$open_io" "$size")" \
-        "$(mibps "$read_b" "$size")" "$(ratio "$read_b" "$open_io")"
-    row "save $size MiB, press -> closed, vs +fsync" "$(mibps "$save_k" "$size")" \
-        "$(mibps "$write_f" "$size")" "$(ratio "$write_f" "$save_k")"
-    row "  (times)" "$(ms "$save_k")" "$(ms "$write_f")" ""
-    row "  same, vs pwrite without fsync" "$(mibps "$save_k" "$size")" \
-        "$(mibps "$write_b" "$size")" "$(ratio "$write_b" "$save_k")"
-    row "  its file open -> close only, vs no fsync" "$(mibps "$save_io" "$size")" \
-        "$(mibps "$write_b" "$size")" "$(ratio "$write_b" "$save_io")"
+    throughput_rows "$size" fsync pwrite plain
     rm -f "$file"
 done
 echo
@@ -303,9 +206,7 @@ for ((r = 0; r < MEMORY_RUNS; r++)); do
     fresh_env
     launch "$WORK/bare.log" "$BARE" --dialog
     keys "$LWIN" Return
-    wait_window 10 "$LPID" "$DIALOG_TITLE"
-    type_into "$WIN" "$SMALL/game.cfg"
-    keys "$WIN" Return
+    open_in_dialog "$LPID" "$SMALL/game.cfg"
     wait_window 10 "$LPID" "^$BARE_IDLE_TITLE\$"
     sleep 1
     idle_bs+=("$(status_kib "$LPID" VmRSS)")

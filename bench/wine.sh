@@ -44,17 +44,11 @@ RAWIO=$(realpath -e -- "$4")
 XPROBE=$(realpath -e -- "$5")
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
-source "$HERE/../tests/e2e/lib.sh"
+source "$HERE/../scripts/lib.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 kelmora_titles "$VERSION"
-
-for tool in "$WINE" wineserver Xvfb xdotool awk sync; do
-    command -v "$tool" >/dev/null || {
-        echo "bench: $tool is missing" >&2
-        exit 2
-    }
-done
+needs "$WINE" wineserver Xvfb xdotool awk sync
 
 if ((QUICK)); then
     STARTS=4
@@ -67,17 +61,9 @@ else
 fi
 
 export LC_ALL=C.UTF-8
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-bench-wine.XXXXXX")
-chmod 700 "$WORK"
+make_work bench-wine
 PIDFILE=$WORK/pids
-export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-cleanup() {
-    stop_started "$PIDFILE"
-    wineserver -k 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+wine_env "$WORK/prefix"
 
 free_mib=$(df -Pm "$WORK" | awk 'NR == 2 {print $4}')
 if ((free_mib < SIZE + 512)); then
@@ -90,14 +76,15 @@ start_x
 wineserver -w
 wineserver -p # stays up between the programs' runs
 
-# The path as Windows programs under Wine name it.
-windows_path() {
-    printf 'Z:%s' "${1//\//\\}"
-}
-
 # Every program starts under Wine, and Wine's first start in a run is slow.
 LAUNCHER=$WINE
 LAUNCH_SECONDS=60
+OPEN_SECONDS=300
+
+# The raw baseline under Wine, on the file's Windows path.
+raw_io() {
+    "$WINE" "$RAWIO" "$1" "$(windows_path "$2")" | tr -d '\r'
+}
 
 # Ends the program, and waits until its windows are gone with it.
 no_program_window() {
@@ -109,102 +96,26 @@ stop_program() {
     wait_for 10 no_program_window
 }
 
-# open_kelmora <file> — starts kelmora.exe and opens the file through Wine's
-# dialog. Sets PID, MAIN, OPEN_NS and OPEN_IO_NS as bench/run.sh does.
-open_kelmora() {
-    launch "$WORK/kelmora.log" "$KELMORA"
-    PID=$LPID
-    keys "$LWIN" Return
-    wait_for 30 window_titled "$DIALOG_TITLE"
-    local dialog=$WAIT_OUT
-    type_into "$dialog" "$(windows_path "$1")"
-    timeout 20 xdotool windowfocus --sync "$dialog"
-    read -r OPEN_NS OPEN_IO_NS < <("$XPROBE" key Return 300 --map "$MAIN_NAME" --file "$1")
-    wait_for 30 window_titled "$MAIN_TITLE"
-    MAIN=$WAIT_OUT
-}
-
-# save_kelmora <file> — presses 保存 (one Tab from 打开cfg文件, which has the
-# focus). Sets SAVE_NS and SAVE_IO_NS.
-save_kelmora() {
-    keys "$MAIN" Tab
-    sync
-    read -r SAVE_NS SAVE_IO_NS < <("$XPROBE" key space 300 --close-write --file "$1")
-}
-
 echo "# Kelmora benchmark under Wine$( ((QUICK)) && echo " (quick)"), $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "# machine: $(nproc) CPUs, $(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)," \
-    "$(awk '/^MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM," \
-    "load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "# machine: $(machine)"
 echo "# $("$WINE" --version 2>/dev/null), Xvfb ${DISPLAY}, no window manager; files in $WORK"
 echo "# Ratios: throughput = baseline time / Kelmora time (1 or more: as fast as the"
 echo "# baseline); start-up = Kelmora / baseline."
 echo
 
-# Start-up, alternating; one untimed start of each first.
-for exe in "$KELMORA" "$BARE"; do
-    launch "$WORK/first.log" "$exe"
-    stop_program "$LPID"
-done
-kelmora_starts=()
-bare_starts=()
-for ((i = 0; i < STARTS; i++)); do
-    for which in $( ((i % 2)) && echo bare kelmora || echo kelmora bare); do
-        if [[ $which == kelmora ]]; then
-            launch "$WORK/kelmora.log" "$KELMORA"
-            kelmora_starts+=("$LNS")
-        else
-            launch "$WORK/bare.log" "$BARE"
-            bare_starts+=("$LNS")
-        fi
-        stop_program "$LPID"
-    done
-done
-start_k=$(median "${kelmora_starts[@]}")
-start_b=$(median "${bare_starts[@]}")
+# Start-up.
+startup_medians "$STARTS"
 row "figure, under Wine" "Kelmora" "baseline" "ratio"
-row "start-up, exec -> first box (median of $STARTS)" "$(ms "$start_k")" "$(ms "$start_b")" \
-    "$(ratio "$start_k" "$start_b")"
+row "start-up, exec -> first box (median of $STARTS)" "$(ms "$START_K")" "$(ms "$START_B")" \
+    "$(ratio "$START_K" "$START_B")"
 echo
 
 # Open and save, alternating with the raw program run by run.
 file=$WORK/size-$SIZE.cfg
 make_cfg "$file" "$SIZE"
-opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_flush=()
+opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_flushed=()
 for ((r = 0; r < RUNS; r++)); do
-    warm "$file"
-    open_kelmora "$file"
-    opens+=("$OPEN_NS")
-    open_ios+=("$OPEN_IO_NS")
-    warm "$file"
-    reads+=("$("$WINE" "$RAWIO" read "$(windows_path "$file")" | tr -d '\r')")
-
-    save_kelmora "$file"
-    saves+=("$SAVE_NS")
-    save_ios+=("$SAVE_IO_NS")
-    stop_program "$PID"
-    sync
-    read -r plain flushed < <("$WINE" "$RAWIO" write "$(windows_path "$file")" | tr -d '\r')
-    writes+=("$plain")
-    writes_flush+=("$flushed")
+    open_save_run "$file" stop
 done
-open_k=$(median "${opens[@]}")
-open_io=$(median "${open_ios[@]}")
-read_b=$(median "${reads[@]}")
-save_k=$(median "${saves[@]}")
-save_io=$(median "${save_ios[@]}")
-write_f=$(median "${writes_flush[@]}")
-write_b=$(median "${writes[@]}")
 row "throughput under Wine (median of $RUNS)" "Kelmora" "raw baseline" "ratio"
-row "open $SIZE MiB, Return -> window mapped" "$(mibps "$open_k" "$SIZE")" \
-    "$(mibps "$read_b" "$SIZE")" "$(ratio "$read_b" "$open_k")"
-row "  (times)" "$(ms "$open_k")" "$(ms "$read_b")" ""
-row "  its file open -> close only" "$(mibps "$open_io" "$SIZE")" \
-    "$(mibps "$read_b" "$SIZE")" "$(ratio "$read_b" "$open_io")"
-row "save $SIZE MiB, press -> closed, vs +flush" "$(mibps "$save_k" "$SIZE")" \
-    "$(mibps "$write_f" "$SIZE")" "$(ratio "$write_f" "$save_k")"
-row "  (times)" "$(ms "$save_k")" "$(ms "$write_f")" ""
-row "  same, vs WriteFile without flush" "$(mibps "$save_k" "$SIZE")" \
-    "$(mibps "$write_b" "$SIZE")" "$(ratio "$write_b" "$save_k")"
-row "  its file open -> close only, vs +flush" "$(mibps "$save_io" "$SIZE")" \
-    "$(mibps "$write_f" "$SIZE")" "$(ratio "$write_f" "$save_io")"
+throughput_rows "$SIZE" flush WriteFile flushed

@@ -15,8 +15,8 @@ if (($# < 1)); then
 fi
 FOLDER=$(realpath -e -- "$1")
 shift
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 FAIL_LATER=true
 cd "$FOLDER"
 

@@ -14,8 +14,8 @@ set -euo pipefail
 HERE=$(dirname "${BASH_SOURCE[0]}")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-release.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-# shellcheck source=tests/e2e/lib.sh
-source "$HERE/../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../scripts/lib.sh"
 FAIL_LATER=true
 
 mkdir -p "$WORK/package" "$WORK/windows"

@@ -25,14 +25,12 @@
 # debootstrap and unshare (util-linux).
 set -euo pipefail
 
-suite=${KELMORA_CHROOT_SUITE:-trixie}
 mirror=${KELMORA_CHROOT_MIRROR:-http://deb.debian.org/debian}
-cache=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
 self=$(realpath -e -- "${BASH_SOURCE[0]}")
 path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "$self")/../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "$self")/lib.sh"
 
 # Something is mounted below the folder (never remove such a folder).
 has_mounts() {
@@ -44,20 +42,20 @@ make_system() {
     shift 2
     [[ -f $setup ]] || fail "no setup script $setup"
     local key
-    key=$( { echo "$suite $mirror"; cat "$setup"; printf '%s\n' "$@"; } | sha256sum | cut -c1-12)
-    local root=$cache/debian-$suite-$name-$key
+    key=$( { echo "$KELMORA_CHROOT_SUITE $mirror"; cat "$setup"; printf '%s\n' "$@"; } | sha256sum | cut -c1-12)
+    local root=$KELMORA_CACHE/debian-$KELMORA_CHROOT_SUITE-$name-$key
     if [[ -f $root/.complete ]]; then
         echo "$root"
         return 0
     fi
     local old
-    for old in "$cache/debian-$suite-$name-"*; do
+    for old in "$KELMORA_CACHE/debian-$KELMORA_CHROOT_SUITE-$name-"*; do
         [[ -d $old ]] || continue
         has_mounts "$old" && fail "$old has mounts below it; not removed"
         rm -rf --one-file-system "$old"
     done
-    mkdir -p "$cache"
-    debootstrap --variant=minbase "$suite" "$root" "$mirror" >&2
+    mkdir -p "$KELMORA_CACHE"
+    debootstrap --variant=minbase "$KELMORA_CHROOT_SUITE" "$root" "$mirror" >&2
     # Packages installed later must not start services outside the chroot.
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
     chmod 755 "$root/usr/sbin/policy-rc.d"
@@ -108,7 +106,7 @@ inside() {
     }
     trap unmount EXIT
     if [[ -n $scratch ]]; then
-        layer=$(mktemp -d "$cache/scratch.XXXXXX")
+        layer=$(mktemp -d "$KELMORA_CACHE/scratch.XXXXXX")
         mkdir "$layer/changes" "$layer/work" "$layer/root"
         mount -t overlay overlay \
             -o "lowerdir=$root,upperdir=$layer/changes,workdir=$layer/work" "$layer/root"

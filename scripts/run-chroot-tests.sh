@@ -21,13 +21,9 @@
 #
 # Needs root, debootstrap, unshare and the network (deb.debian.org).
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
-cd "$ROOT"
-
-suite=${KELMORA_CHROOT_SUITE:-trixie}
-cache=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
-# shellcheck source=tests/e2e/lib.sh
-source tests/e2e/lib.sh
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+cd "$KELMORA_ROOT"
 version=$(project_version)
 arch=$(dpkg --print-architecture)
 steps=("$@")
@@ -49,9 +45,9 @@ run_workflow() {
     find "$src" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
     git ls-files -z --cached --others --exclude-standard |
         tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C "$src"
-    mkdir -p "$cache/ccache-debian-$suite"
+    mkdir -p "$KELMORA_CACHE/ccache-debian-$KELMORA_CHROOT_SUITE"
     bash scripts/chroot.sh run "$root" \
-        --bind "$cache/ccache-debian-$suite:/var/cache/ccache" --env CCACHE_DIR=/var/cache/ccache \
+        --bind "$KELMORA_CACHE/ccache-debian-$KELMORA_CHROOT_SUITE:/var/cache/ccache" --env CCACHE_DIR=/var/cache/ccache \
         -- bash -c 'cd /srv/kelmora && cmake --workflow --preset default'
 }
 
@@ -60,11 +56,11 @@ run_package() {
     [[ -f $deb ]] || { echo "no $deb: run the default workflow first" >&2; return 1; }
     local desktop
     desktop=$(bash scripts/chroot.sh make desktop scripts/chroot-desktop.sh | tail -n1)
-    mkdir -p "$cache/apt-archives-debian-$suite/partial"
+    mkdir -p "$KELMORA_CACHE/apt-archives-debian-$KELMORA_CHROOT_SUITE/partial"
     # On a throw-away layer, so the desktop system stays without Qt.
     bash scripts/chroot.sh run "$desktop" --scratch \
-        --bind "$ROOT:/src:ro" --bind "$ROOT/build/package:/mnt/package:ro" \
-        --bind "$cache/apt-archives-debian-$suite:/var/cache/apt/archives" \
+        --bind "$KELMORA_ROOT:/src:ro" --bind "$KELMORA_ROOT/build/package:/mnt/package:ro" \
+        --bind "$KELMORA_CACHE/apt-archives-debian-$KELMORA_CHROOT_SUITE:/var/cache/apt/archives" \
         -- bash -c "set -e
             apt-get update -qq
             apt-get install -y --no-install-recommends /mnt/package/${deb##*/}
@@ -78,7 +74,7 @@ run_portable() {
     desktop=$(bash scripts/chroot.sh make desktop scripts/chroot-desktop.sh | tail -n1)
     echo "# $(du -h "$tarball" | cut -f1) $tarball"
     bash scripts/chroot.sh run "$desktop" \
-        --bind "$ROOT:/src:ro" --bind "$ROOT/build/portable:/mnt/portable:ro" \
+        --bind "$KELMORA_ROOT:/src:ro" --bind "$KELMORA_ROOT/build/portable:/mnt/portable:ro" \
         -- bash /src/tests/e2e/portable-run.sh "/mnt/portable/${tarball##*/}" "$version"
 }
 
@@ -89,8 +85,8 @@ for step in "${steps[@]}"; do
     esac
 done
 for step in "${steps[@]}"; do
-    echo "=== Debian $suite in a chroot: $step"
+    echo "=== Debian $KELMORA_CHROOT_SUITE in a chroot: $step"
     started=$(date +%s)
     "run_$step"
-    echo "=== Debian $suite in a chroot: $step took $(elapsed "$started")"
+    echo "=== Debian $KELMORA_CHROOT_SUITE in a chroot: $step took $(elapsed "$started")"
 done

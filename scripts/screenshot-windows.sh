@@ -12,9 +12,8 @@
 # ImageMagick.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source-path=SCRIPTDIR/../tests/e2e
-source "$ROOT/tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 kelmora_titles "$(project_version)"
 output=${1:-docs/windows.png}
 exe=$(realpath -e -- "${KELMORA_EXE:-build-windows/kelmora.exe}")
@@ -22,21 +21,13 @@ mkdir -p "$(dirname "$output")"
 output=$(realpath -- "$output")
 
 export LC_ALL=C.UTF-8
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-shot-win.XXXXXX")
+make_work shot-win
 wine_env "$WORK/prefix"
-trap 'stop_started; wineserver -k 2>/dev/null || true; rm -rf "$WORK"' EXIT
 start_x
-bash "$ROOT/tests/wine/make-prefix.sh" wine >/dev/null 2>&1
-cp "$ROOT/examples/sample.cfg" "$WORK/settings.cfg"
+bash "$KELMORA_ROOT/tests/wine/make-prefix.sh" wine >/dev/null 2>&1
+cp "$KELMORA_ROOT/examples/sample.cfg" "$WORK/settings.cfg"
 
-wine "$exe" >"$WORK/kelmora.log" 2>&1 &
-echo $! >>"$WORK/pids"
-wait_for 60 window_titled "$CAUTION_TITLE"
-keys "$WAIT_OUT" Return
-wait_for 30 window_titled "$DIALOG_TITLE"
-type_into "$WAIT_OUT" "Z:${WORK//\//\\}\\settings.cfg"
-keys "$WAIT_OUT" Return
-wait_for 30 window_titled "$MAIN_TITLE"
-main=$WAIT_OUT
-capture_settled "$main" "$output"
+start_program "$exe" "$WORK/kelmora.log"
+open_at_start "$PROGRAM_PID" "$(windows_path "$WORK/settings.cfg")"
+capture_settled "$MAIN" "$output"
 echo "wrote $output"

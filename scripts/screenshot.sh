@@ -16,9 +16,8 @@
 # Needs Xvfb, xdotool and ImageMagick's import.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# shellcheck source-path=SCRIPTDIR/../tests/e2e
-source "$ROOT/tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 dialog=false
 if [[ ${1:-} == --dialog ]]; then
@@ -40,10 +39,7 @@ mkdir -p "$(dirname "$output")"
 output=$(realpath -- "$output")
 
 export LC_ALL=C.UTF-8
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-shot.XXXXXX")
-chmod 700 "$WORK"
-trap 'stop_started; rm -rf "$WORK"' EXIT
-trap 'exit 130' INT TERM
+make_work shot
 
 start_x
 private_env "$WORK"
@@ -52,7 +48,7 @@ private_env "$WORK"
 # window shows the end of a long path.
 sample=$HOME/Documents/Games/Settings/settings.cfg
 mkdir -p "$(dirname "$sample")"
-cp "$ROOT/examples/sample.cfg" "$sample"
+cp "$KELMORA_ROOT/examples/sample.cfg" "$sample"
 # The caption carries the version written in project().
 kelmora_titles "$(project_version)"
 
@@ -82,16 +78,13 @@ fi
 
 start_program "$program" "$WORK/kelmora.log"
 pid=$PROGRAM_PID
-wait_window 15 "$pid" "$CAUTION_TITLE"
-keys "$WIN" Return
-wait_window 10 "$pid" "$DIALOG_TITLE"
 if $dialog; then
+    confirm_caution "$pid"
+    wait_window "$WINDOW_SECONDS" "$pid" "$DIALOG_TITLE"
     main=$WIN
 else
-    type_into "$WIN" "$sample"
-    keys "$WIN" Return
-    wait_window 10 "$pid" "$MAIN_TITLE"
-    main=$WIN
+    open_at_start "$pid" "$sample"
+    main=$MAIN
 fi
 # The window active, as a user sees it, captured once it has settled.
 timeout 20 xdotool windowfocus --sync "$main"

@@ -10,9 +10,8 @@
 # the plugin Qt would quietly run without the theme.
 set -euo pipefail
 
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR/e2e
-source "$HERE/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
 theme=$1 plugin=$2
 shift 2
@@ -21,8 +20,7 @@ if [[ ! -e $plugin ]]; then
     echo "skipped: no platform theme plugin $plugin" >&2
     exit "$SKIPPED"
 fi
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-xvfb.XXXXXX")
-trap 'stop_started; rm -rf "$WORK"' EXIT
+make_work xvfb
 start_x
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=$theme
 "$@"

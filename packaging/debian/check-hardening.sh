@@ -21,15 +21,11 @@
 #   bash packaging/debian/check-hardening.sh path/to/kelmora_<version>_<arch>.deb
 set -euo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 path/to/kelmora.deb" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 1 1 "path/to/kelmora.deb" "$@"
 DEB=$(realpath -e -- "$1")
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-hardening.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+make_work hardening
 FAIL_LATER=true
 
 dpkg-deb -x "$DEB" "$WORK"

@@ -11,10 +11,9 @@
 #   bash packaging/debian/check-lintian.sh path/to/kelmora.deb [--suppress tag]... ["tag words"]...
 set -euo pipefail
 
-if (($# < 1)); then
-    echo "usage: $0 path/to/kelmora.deb [--suppress tag]... [\"tag words\"]..." >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 1 '' "path/to/kelmora.deb [--suppress tag]... [\"tag words\"]..." "$@"
 DEB=$(realpath -e -- "$1")
 shift
 suppressed=()

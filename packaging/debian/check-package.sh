@@ -20,10 +20,9 @@
 # seconds since 1970.
 set -euo pipefail
 
-if (($# != 5)); then
-    echo "usage: $0 <build folder> <package> <version> <app id> <epoch>" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 5 5 "<build folder> <package> <version> <app id> <epoch>" "$@"
 BUILD=$(realpath -e -- "$1")
 DEB=$(realpath -e -- "$2")
 VERSION=$3
@@ -31,10 +30,7 @@ APP_ID=$4
 EPOCH=$5
 CMAKE=${CMAKE:-cmake}
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-deb.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+make_work deb
 FAIL_LATER=true
 
 dpkg-deb -x "$DEB" "$WORK/package"

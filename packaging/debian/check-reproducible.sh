@@ -13,18 +13,16 @@
 #   bash packaging/debian/check-reproducible.sh path/to/kelmora_<version>_<arch>.deb <second folder>
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 path/to/kelmora.deb <second build folder>" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 2 2 "path/to/kelmora.deb <second build folder>" "$@"
 FIRST=$(realpath -e -- "$1")
 [[ -n $2 ]] || { echo "$0: the second folder is empty" >&2; exit 2; }
 AGAIN=$(realpath -m -- "$2")
-SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 rm -rf "$AGAIN/source"
 mkdir -p "$AGAIN/source"
-tar -C "$SOURCE" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
+tar -C "$KELMORA_ROOT" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
     tar -C "$AGAIN/source" --touch -xf -
 bash "$AGAIN/source/packaging/debian/build-package.sh" "$AGAIN/build" >/dev/null
 SECOND=$(realpath -e -- "$AGAIN/build/$(basename "$FIRST")")
@@ -34,8 +32,7 @@ if cmp "$FIRST" "$SECOND"; then
 fi
 
 echo "FAIL: two builds of the package differ" >&2
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-repro.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+make_work repro
 for n in 1 2; do
     deb=$FIRST
     ((n == 1)) || deb=$SECOND

@@ -9,10 +9,9 @@
 #   bash packaging/linux/check-appstream.sh <metainfo file> ["tag [detail]" ...]
 set -euo pipefail
 
-if (($# < 1)); then
-    echo "usage: $0 <metainfo file> [allowed tag ...]" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 1 '' "<metainfo file> [allowed tag ...]" "$@"
 file=$1
 shift
 rc=0

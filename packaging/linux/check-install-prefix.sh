@@ -10,18 +10,14 @@
 #   bash packaging/linux/check-install-prefix.sh <build folder> <app id>
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 <build folder> <app id>" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 2 2 "<build folder> <app id>" "$@"
 BUILD=$(realpath -e -- "$1")
 APP_ID=$2
 CMAKE=${CMAKE:-cmake}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-prefix.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+make_work prefix
 prefix=$WORK/home/.local
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
 FAIL_LATER=true
 
 "$CMAKE" --install "$BUILD" --prefix "$prefix" --strip >/dev/null

@@ -11,8 +11,9 @@
 # Writes kelmora-<version>-linux-x86_64.tar.gz into the build folder.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-BUILD=${1:-$ROOT/build-portable}
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+BUILD=${1:-$KELMORA_ROOT/build-portable}
 CMAKE=${CMAKE:-cmake}
 
 # The compiler's cache takes paths below the sources as relative ones, so
@@ -21,8 +22,8 @@ CMAKE=${CMAKE:-cmake}
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=1
+    export CCACHE_BASEDIR=$KELMORA_ROOT CCACHE_NOHASHDIR=1
 fi
-"$CMAKE" -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}" \
+"$CMAKE" -S "$KELMORA_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${launcher[@]}" \
     -DKELMORA_PORTABLE=ON -DCMAKE_INSTALL_BINDIR=.
 "$CMAKE" --build "$BUILD" --target package

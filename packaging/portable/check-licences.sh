@@ -20,8 +20,8 @@ if (($# != 1)); then
     exit 2
 fi
 FOLDER=$(realpath -e -- "$1")
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 FAIL_LATER=true
 cd "$FOLDER"
 

@@ -18,18 +18,14 @@
 #   bash packaging/portable/check-portable.sh path/to/kelmora-<version>-linux-x86_64.tar.gz <version>
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 path/to/kelmora-<version>-linux-x86_64.tar.gz version" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 2 2 "path/to/kelmora-<version>-linux-x86_64.tar.gz version" "$@"
 TARBALL=$(realpath -e -- "$1")
 VERSION=$2
 GLIBC_FLOOR=${GLIBC_FLOOR:-$(getconf GNU_LIBC_VERSION | cut -d" " -f2)}
 GLIBCXX_FLOOR=3.4.30
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-portable.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+make_work portable
 FAIL_LATER=true
 
 name=kelmora-$VERSION-linux-x86_64

@@ -17,8 +17,8 @@ TARBALL=$(realpath -e -- "$1")
 CHECK=$(dirname "${BASH_SOURCE[0]}")/check-licences.sh
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-licences.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-# shellcheck source=tests/e2e/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 FAIL_LATER=true
 
 tar xzf "$TARBALL" -C "$WORK"

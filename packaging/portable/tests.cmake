@@ -11,6 +11,13 @@ if(NOT floor MATCHES "glibc ([0-9.]+) or newer")
     message(FATAL_ERROR "packaging/portable/README.txt names no glibc floor")
 endif()
 set(glibc_floor ${CMAKE_MATCH_1})
+# The project's README names the same floor.
+file(STRINGS ${PROJECT_SOURCE_DIR}/README.md readme_floor REGEX "glibc [0-9.]+ or newer" LIMIT_COUNT 1)
+if(NOT readme_floor MATCHES "glibc ${glibc_floor} or newer")
+    message(FATAL_ERROR "README.md names another glibc floor than packaging/portable/README.txt (${glibc_floor})")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_LIST_DIR}/README.txt ${PROJECT_SOURCE_DIR}/README.md)
 execute_process(COMMAND getconf GNU_LIBC_VERSION OUTPUT_VARIABLE glibc OUTPUT_STRIP_TRAILING_WHITESPACE)
 string(REGEX REPLACE "^glibc " "" glibc "${glibc}")
 if(KELMORA_SANITIZE)

@@ -8,16 +8,12 @@
 #   bash packaging/windows/check-imports.sh <mingw objdump> path/to/kelmora-<version>-windows-x64.zip
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 <objdump> path/to/kelmora.zip" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 2 2 "<objdump> path/to/kelmora.zip" "$@"
 OBJDUMP=$1
 ZIP=$(realpath -e -- "$2")
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-imports.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+make_work imports
 
 unzip -q "$ZIP" kelmora.exe -d "$WORK"
 dlls=$("$OBJDUMP" -p "$WORK/kelmora.exe" | sed -n 's/^\s*DLL Name: //p')

@@ -11,25 +11,16 @@
 # Needs wine, Xvfb and xdotool; exits with 77 (skipped) when one is missing.
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 path/to/kelmora-installer.exe version" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 2 2 "path/to/kelmora-installer.exe version" "$@"
 INSTALLER=$(realpath -e -- "$1")
 VERSION=$2
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
 kelmora_titles "$VERSION"
 require_tools wine wineserver Xvfb xdotool
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-installer.XXXXXX")
+make_work installer
 wine_env "$WORK/prefix"
-cleanup() {
-    stop_started "$WORK/pids"
-    wineserver -k 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 start_x
 bash "$KELMORA_ROOT/tests/wine/make-prefix.sh" wine >/dev/null 2>&1
@@ -43,13 +34,11 @@ links=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Kelmora*.lnk' | w
 ((links >= 1)) || fail "no Start-menu entry"
 echo "ok: installed into $local_app_data\\Programs\\Kelmora with a Start-menu entry"
 
-wine "$installed/kelmora.exe" >"$WORK/kelmora.log" 2>&1 &
-echo $! >>"$WORK/pids"
-wait_for 60 window_titled "$CAUTION_TITLE" ||
+start_program "$installed/kelmora.exe" "$WORK/kelmora.log"
+wait_window "$CAUTION_SECONDS" "$PROGRAM_PID" "$CAUTION_TITLE" ||
     fail "the installed program showed no caution box"
 echo "ok: the installed program starts"
-stop_started "$WORK/pids"
-wineserver -k 2>/dev/null || true
+stop_programs
 
 # The uninstaller hands over to a copy of itself in the temp folder, which
 # removes the folder; wineserver -w waits until every Wine process has ended.

@@ -9,10 +9,9 @@
 #
 #   bash packaging/windows/check-manifest.sh path/to/kelmora.exe
 set -euo pipefail
-if (($# != 1)); then
-    echo "usage: $0 path/to/kelmora.exe" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 1 1 "path/to/kelmora.exe" "$@"
 exec python3 - "$1" <<'PYEOF'
 import struct
 import sys

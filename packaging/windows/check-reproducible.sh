@@ -23,8 +23,8 @@ NAME=$2
 [[ -n $3 ]] || { echo "$0: the second folder is empty" >&2; exit 2; }
 AGAIN=$(realpath -m -- "$3")
 SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 KELMORA_QT_WINDOWS=$(sed -n 's/^KELMORA_QT_WINDOWS:PATH=//p' "$FIRST/CMakeCache.txt")
 export KELMORA_QT_WINDOWS
 [[ -n $KELMORA_QT_WINDOWS ]] || fail "$FIRST/CMakeCache.txt names no KELMORA_QT_WINDOWS"

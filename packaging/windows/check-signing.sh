@@ -20,8 +20,8 @@ fi
 CONFIG=$(realpath -e -- "$1")
 UNSIGNED=$(realpath -e -- "$2")
 OUT=$(realpath -m -- "$3")
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 require_tools openssl osslsigncode unzip
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-signing.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT

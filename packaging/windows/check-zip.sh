@@ -9,13 +9,10 @@
 #   bash packaging/windows/check-zip.sh path/to/kelmora-<version>-windows-x64.zip
 set -euo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 path/to/kelmora.zip" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 1 1 "path/to/kelmora.zip" "$@"
 ZIP=$(realpath -e -- "$1")
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
 
 unzip -l "$ZIP"
 listed=$(unzip -Z1 "$ZIP" | grep -v '^licenses/' | sort | tr '\n' ' ')

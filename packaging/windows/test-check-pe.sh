@@ -16,8 +16,8 @@ fi
 CC=$1
 NM=$2
 HERE=$(dirname "${BASH_SOURCE[0]}")
-# shellcheck source-path=SCRIPTDIR/../../tests/e2e
-source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-pe.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
 

@@ -17,10 +17,10 @@ set_tests_properties(release_build PROPERTIES FIXTURES_SETUP windows_release TIM
 add_test(NAME release_zip COMMAND bash ${windows}/check-zip.sh ${release}.zip)
 # The program in the zip needs no DLL that Windows does not bring.
 add_test(NAME release_imports COMMAND bash ${windows}/check-imports.sh ${CMAKE_OBJDUMP} ${release}.zip)
-# The installer installs, the installed program starts, the uninstaller
-# leaves nothing; under Wine, in a prefix of its own.
 # The application manifest built into kelmora.exe, with every element it needs.
 add_test(NAME release_manifest COMMAND bash ${windows}/check-manifest.sh $<TARGET_FILE:kelmora>)
+# The installer installs, the installed program starts, the uninstaller
+# leaves nothing; under Wine, in a prefix of its own.
 add_test(NAME release_installer
     COMMAND bash ${windows}/check-installer.sh ${release}.exe ${PROJECT_VERSION})
 # The licence papers: NOTICE.txt, and a licence text for every piece of

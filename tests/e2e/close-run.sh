@@ -19,29 +19,19 @@
 # nothing running or on disk.
 set -euo pipefail
 
-if (($# < 2 || $# > 3)); then
-    echo "usage: $0 path/to/kelmora version [rounds]" >&2
-    exit 2
-fi
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../../scripts/lib.sh"
+arguments 2 3 "path/to/kelmora version [rounds]" "$@"
+own_network_namespace "$0" "$@"
 KELMORA=$(realpath -e -- "$1")
 VERSION=$2
 ROUNDS=${3:-20}
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR
-source "$HERE/lib.sh"
 
 require_tools Xvfb xdotool python3 ps timeout dbus-daemon
 
 export LC_ALL=C.UTF-8
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-close.XXXXXX")
-chmod 700 "$WORK"
-cleanup() {
-    stop_started "$WORK/pids"
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
+make_work close
 start_x
 kelmora_titles "$VERSION"
 private_env "$WORK/session"

@@ -14,24 +14,16 @@
 # Needs dpkg-deb, Xvfb, xdotool, xprop (x11-utils), python3 and procps.
 set -euo pipefail
 
-if (($# != 3)); then
-    echo "usage: $0 path/to/kelmora.deb version app-id" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 3 3 "path/to/kelmora.deb version app-id" "$@"
 DEB=$(realpath -e -- "$1")
 VERSION=$2
 APP_ID=$3
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-ROOT=$(cd "$HERE/../.." && pwd)
-# shellcheck source-path=SCRIPTDIR
-source "$HERE/lib.sh"
 kelmora_titles "$VERSION"
 
 export LC_ALL=C.UTF-8
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-pkg.XXXXXX")
-chmod 700 "$WORK"
-trap 'stop_started; rm -rf "$WORK"' EXIT
-trap 'exit 130' INT TERM
+make_work pkg
 
 dpkg-deb -x "$DEB" "$WORK/root"
 program=$WORK/root/usr/bin/kelmora
@@ -43,18 +35,13 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 start_x
 private_env "$WORK"
 sample=$WORK/home/settings.cfg
-cp "$ROOT/examples/sample.cfg" "$sample"
+cp "$KELMORA_ROOT/examples/sample.cfg" "$sample"
 before=$(sha256sum <"$sample")
 
 start_program "$program" "$WORK/kelmora.log"
 pid=$PROGRAM_PID
-wait_window 15 "$pid" "$CAUTION_TITLE"
-keys "$WIN" Return
-wait_window 10 "$pid" "$DIALOG_TITLE"
-type_into "$WIN" "$sample"
-keys "$WIN" Return
-wait_window 10 "$pid" "$MAIN_TITLE"
-main=$WIN
+open_at_start "$pid" "$sample"
+main=$MAIN
 
 # WM_CLASS(STRING) = "instance", "class"
 class=$(xprop -id "$main" WM_CLASS)

@@ -15,23 +15,19 @@
 # Made to run in the system scripts/chroot-desktop.sh prepares.
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 path/to/kelmora-<version>-linux-x86_64.tar.gz version" >&2
-    exit 2
-fi
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../../scripts/lib.sh"
+arguments 2 2 "path/to/kelmora-<version>-linux-x86_64.tar.gz version" "$@"
 TARBALL=$(realpath -e -- "$1")
 VERSION=$2
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=tests/e2e/lib.sh
-source "$HERE/lib.sh"
 
 qt=$(dpkg-query -W -f='${Package}\n' 2>/dev/null | grep -i qt || true)
 [[ -z $qt ]] || fail "this system has Qt packages: $qt"
 found=$(find /usr /opt /etc \( -name 'libQt6Core.so*' -o -name 'libQt5Core.so*' \) -print 2>/dev/null || true)
 [[ -z $found ]] || fail "this system has a Qt library: $found"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-portable.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+make_work portable
 tar xzf "$TARBALL" -C "$WORK"
 folder=$WORK/kelmora-$VERSION-linux-x86_64
 [[ -x $folder/kelmora ]] || fail "no kelmora in the folder"

@@ -14,43 +14,22 @@
 # running or on disk.
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 path/to/kelmora version" >&2
-    exit 2
-fi
-# Copies of the program find each other by a name in the network namespace;
-# as root, the run takes a namespace of its own, so that it meets neither a
-# Kelmora the user runs nor another run of this test.
-if [[ -z ${KELMORA_E2E_OWN_NET:-} ]] && ((EUID == 0)) && unshare --net true 2>/dev/null; then
-    KELMORA_E2E_OWN_NET=1 exec unshare --net -- bash "$0" "$@"
-fi
-KELMORA=$(realpath -e -- "$1")
-VERSION=$2
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
-source "$HERE/lib.sh"
+source "$HERE/../../scripts/lib.sh"
+arguments 2 2 "path/to/kelmora version" "$@"
+own_network_namespace "$0" "$@"
+KELMORA=$(realpath -e -- "$1")
+VERSION=$2
 
 require_tools Xvfb xdotool xwininfo xclip python3 ps timeout
 
 export LC_ALL=C.UTF-8
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-e2e.XXXXXX")
-chmod 700 "$WORK"
-
-cleanup() {
-    local f
-    for f in "$WORK"/*/pids; do
-        [[ -e $f ]] && stop_started "$f"
-    done
-    stop_started "$WORK/pids"
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
+make_work e2e
 start_x
 
 kelmora_titles "$VERSION"
-SAMPLE=$(cd "$HERE/../.." && pwd)/examples/sample.cfg
+SAMPLE=$KELMORA_ROOT/examples/sample.cfg
 
 # make_cfg <path> <length> [offset=byte | offset:2=value ...]
 # A file of recognisable bytes (no two neighbours equal) with the given fields.
@@ -67,27 +46,6 @@ open(path, "wb").write(data)
 EOF
 }
 
-# expect_bytes <original> <saved> [offset=byte ...]
-# The saved file is the original with exactly these bytes changed.
-expect_bytes() {
-    python3 - "$@" <<'EOF'
-import sys
-original, saved, *changes = sys.argv[1:]
-before = open(original, "rb").read()
-after = open(saved, "rb").read()
-expected = bytearray(before)
-for change in changes:
-    offset, value = map(int, change.split("="))
-    expected[offset] = value
-if len(after) != len(before):
-    sys.exit(f"# length {len(after)} after saving, {len(before)} before")
-wrong = [i for i in range(len(after)) if after[i] != expected[i]]
-if wrong:
-    sys.exit("# wrong bytes after saving: " + ", ".join(
-        f"@{i}: {after[i]} (expected {expected[i]}, was {before[i]})" for i in wrong))
-EOF
-}
-
 files_differ() { ! cmp -s "$1" "$2"; }
 
 # The program's visible windows, one id a line.
@@ -95,28 +53,12 @@ windows_of() {
     timeout 10 xdotool search --all --onlyvisible --pid "$1" --name . 2>/dev/null || true
 }
 
-# confirm_caution <pid> — the first box of every start.
-confirm_caution() {
-    wait_window 15 "$1" "$CAUTION_TITLE"
-    keys "$WIN" Return
-}
-
-# open_in_dialog <pid> <path typed into the file-name box>
-open_in_dialog() {
-    wait_window 10 "$1" "$DIALOG_TITLE"
-    type_into "$WIN" "$2"
-    keys "$WIN" Return
-}
-
 # start_with_file <cfg path> — starts the program, opens the file, waits for
 # the main window. Sets PID and MAIN.
 start_with_file() {
     start_program "$KELMORA" "$PWD/kelmora.log"
     PID=$PROGRAM_PID
-    confirm_caution "$PID"
-    open_in_dialog "$PID" "$1"
-    wait_window 10 "$PID" "$MAIN_TITLE"
-    MAIN=$WIN
+    open_at_start "$PID" "$1"
 }
 
 # await_exit <pid> <seconds> [condition] — waits until the condition (by

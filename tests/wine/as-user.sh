@@ -17,10 +17,9 @@
 # folder), so the program (statically linked, with any DLL beside it) is
 # copied there, and the run starts in it.
 set -euo pipefail
-if (($# < 3)); then
-    echo "usage: $0 wine settings-file program.exe [argument...]" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 3 '' "wine settings-file program.exe [argument...]" "$@"
 wine=$1
 sample=$(realpath -e -- "$2")
 program=$(realpath -e -- "$3")
@@ -35,10 +34,10 @@ else
     as_user=()
 fi
 work=
+wine_settings
 run() {
     (cd "$work" && "${as_user[@]}" env HOME="$work/home" TMPDIR="$work/tmp" USER="$user" \
-        LOGNAME="$user" WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= \
-        "$@")
+        LOGNAME="$user" WINEPREFIX="$work/prefix" "$@")
 }
 remove_work() {
     [[ -n $work && -d $work ]] || return 0
@@ -47,7 +46,7 @@ remove_work() {
 }
 # A folder the user owns, in $TMPDIR or, where the user cannot reach that,
 # in /tmp; the user's own $TMPDIR (Wine's server folder) lies in it.
-make_work() {
+make_user_work() {
     work=$(mktemp -d "$1/kelmora-as-user.XXXXXX")
     chmod 755 "$work"
     if ((EUID == 0)); then
@@ -62,9 +61,9 @@ cleanup() {
     remove_work
 }
 trap cleanup EXIT
-if ! make_work "${TMPDIR:-/tmp}"; then
+if ! make_user_work "${TMPDIR:-/tmp}"; then
     remove_work
-    make_work /tmp
+    make_user_work /tmp
 fi
 
 # The program and its DLLs, copied where the user can read them.

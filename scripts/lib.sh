@@ -2,15 +2,23 @@
 # SPDX-FileCopyrightText: The Kelmora developers
 # shellcheck shell=bash
 # The shell library of the scripts that drive the real program or check a
-# release: reporting a failure, the version, the Wine environment, and driving
-# the program on a private X server with xdotool. Sourced by every test and
-# script that needs it (`grep -rl e2e/lib.sh` lists them).
+# release: the scripts' common start (arguments, a private work folder
+# removed at the end), reporting a failure, the version, the Wine
+# environment, and driving the program on a private X server with xdotool.
+# Sourced by every test and script that needs it (`grep -rl scripts/lib.sh`
+# lists them).
 #
-# The caller sets WORK to a private temporary directory before calling
-# start_x. Every process started here is recorded in the file PIDFILE
-# (default $WORK/pids) and ended by stop_started.
+# The caller makes WORK with make_work before calling start_x. Every process
+# started here is recorded in the file PIDFILE (default $WORK/pids) and ended
+# by stop_started, and at the latest when the script ends.
 
-KELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+KELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# The folder that keeps what takes long to make (the static Qt for Windows,
+# the Debian systems in chroots, their ccache): KELMORA_CACHE when set.
+KELMORA_CACHE=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
+# The Debian release the systems in chroots are made of (scripts/chroot.sh).
+KELMORA_CHROOT_SUITE=${KELMORA_CHROOT_SUITE:-trixie}
 
 # Exit status that tells CTest the test was skipped.
 SKIPPED=77
@@ -29,16 +37,82 @@ fail() {
     exit 1
 }
 
+# arguments <least> <most> <usage> "$@" — unless the script was given from
+# <least> to <most> arguments (<most> empty: no limit), says how it is called
+# and exits with status 2.
+arguments() {
+    local least=$1 most=$2 usage=$3
+    shift 3
+    if (($# < least)) || { [[ -n $most ]] && (($# > most)); }; then
+        echo "usage: $0 $usage" >&2
+        exit 2
+    fi
+}
+
+# make_work <name> — makes WORK, a private temporary folder named after the
+# script, and sets the traps that clean up when the script ends, however it
+# ends: the programs (stop_programs), then the folder. An interrupt ends the
+# script the same way.
+make_work() {
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-$1.XXXXXX")
+    trap clean_up_work EXIT
+    trap 'exit 130' INT TERM
+}
+# shellcheck disable=SC2317  # called by the trap
+clean_up_work() {
+    stop_programs
+    rm -rf "$WORK"
+}
+
+# own_network_namespace <script> [argument...] — as root, runs the script
+# again in a network namespace of its own. Copies of the program find each
+# other by a name in the network namespace, so a test's copies then meet
+# neither a Kelmora the user runs nor another test's.
+own_network_namespace() {
+    if [[ -z ${KELMORA_OWN_NET:-} ]] && ((EUID == 0)) && unshare --net true 2>/dev/null; then
+        KELMORA_OWN_NET=1 exec unshare --net -- bash "$@"
+    fi
+}
+
+# stop_programs — ends every process recorded under WORK (stop_started) and,
+# once wine_env was used, Wine's server with whatever still runs under it.
+stop_programs() {
+    local file
+    for file in "$WORK"/pids "$WORK"/*/pids; do
+        [[ -e $file ]] && stop_started "$file"
+    done
+    if [[ -n ${UNDER_WINE:-} ]]; then
+        wineserver -k 2>/dev/null || true
+    fi
+}
+
 # project_version — the version written in project(), for the scripts run by
 # hand; CTest gives the tests the version on their command lines.
 project_version() {
     sed -nE 's/^ *VERSION ([0-9.]+)$/\1/p' "$KELMORA_ROOT/CMakeLists.txt" | head -n1
 }
 
+# How long a run may wait for the caution box (the first window of a start)
+# and for every later window; Wine's first start in a prefix is slow.
+CAUTION_SECONDS=15
+WINDOW_SECONDS=10
+
 # wine_env <prefix> — the environment of every Wine run here: the prefix, and
-# tests/wine/wine.env (which the Windows build's tests get as well).
+# tests/wine/wine.env (which the Windows build's tests get as well). From here
+# on windows are found by their titles alone (Wine's windows belong to
+# processes Wine starts itself), waits are longer, and Wine's server is ended
+# with the work folder. (start_program starts any .exe under Wine.)
 wine_env() {
     export WINEPREFIX=$1
+    wine_settings
+    UNDER_WINE=true
+    CAUTION_SECONDS=60
+    WINDOW_SECONDS=30
+}
+
+# wine_settings — exports tests/wine/wine.env alone, for a script that gives
+# Wine its prefix itself.
+wine_settings() {
     local line
     while IFS= read -r line; do
         if [[ $line == [A-Z]*=* ]]; then
@@ -47,10 +121,16 @@ wine_env() {
     done <"$KELMORA_ROOT/tests/wine/wine.env"
 }
 
+# windows_path <path> — the path as Windows programs under Wine name it.
+windows_path() {
+    printf 'Z:%s' "${1//\//\\}"
+}
+
 # kelmora_titles <version> — the titles of the program's windows, as
 # anchored patterns for wait_window (*_TITLE), and the main window's and the
 # caution's as plain names (*_NAME). The version is the one of project(),
 # which the caller is given by CTest or the build.
+# shellcheck disable=SC2034  # the titles are for the caller
 kelmora_titles() {
     MAIN_NAME="KelmoraV$1"
     CAUTION_NAME=Kelmora
@@ -130,9 +210,14 @@ private_env() {
     unset SESSION_MANAGER QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI || true
 }
 
-# start_program <binary> <log>  — starts it in the background, sets PROGRAM_PID.
+# start_program <binary> <log>  — starts it in the background (a .exe under
+# Wine, its output added to the log), sets PROGRAM_PID.
 start_program() {
-    "$1" >"$2" 2>&1 &
+    if [[ $1 == *.exe ]]; then
+        wine "$1" >>"$2" 2>&1 &
+    else
+        "$1" >"$2" 2>&1 &
+    fi
     PROGRAM_PID=$!
     echo "$PROGRAM_PID" >>"${PIDFILE:-$WORK/pids}"
 }
@@ -180,10 +265,13 @@ window_or_end() {
     window_of "$1" "$2" || process_ended "$1"
 }
 
-# wait_window <seconds> <pid> <title regex> — sets WIN.
+# wait_window <seconds> <pid> <title regex> — sets WIN. Under Wine any
+# window with the title will do, and only the time limit ends the wait.
 # shellcheck disable=SC2034  # WIN is for the caller
 wait_window() {
-    if ! wait_for "$1" window_or_end "$2" "$3"; then
+    local probe=(window_or_end "$2" "$3")
+    [[ -n ${UNDER_WINE:-} ]] && probe=(window_titled "$3")
+    if ! wait_for "$1" "${probe[@]}"; then
         echo "# no window titled /$3/ from process $2; visible windows:" >&2
         list_windows >&2
         return 1
@@ -193,6 +281,63 @@ wait_window() {
         return 1
     fi
     WIN=$WAIT_OUT
+}
+
+# confirm_caution <pid> — the first box of every start, confirmed.
+confirm_caution() {
+    wait_window "$CAUTION_SECONDS" "$1" "$CAUTION_TITLE"
+    keys "$WIN" Return
+}
+
+# open_in_dialog <pid> <path typed into the file-name box>
+open_in_dialog() {
+    wait_window "$WINDOW_SECONDS" "$1" "$DIALOG_TITLE"
+    type_into "$WIN" "$2"
+    keys "$WIN" Return
+}
+
+# open_at_start <pid> <path> — a start's way to its main window: the caution
+# confirmed, the file opened through the dialog. Sets MAIN.
+# shellcheck disable=SC2034  # MAIN is for the caller
+open_at_start() {
+    confirm_caution "$1"
+    open_in_dialog "$1" "$2"
+    wait_window "$WINDOW_SECONDS" "$1" "$MAIN_TITLE"
+    MAIN=$WIN
+}
+
+# expect_bytes [--within <seconds>] <original> <saved> [offset=byte ...]
+# The saved file is the original with exactly these bytes changed; with
+# --within, once it is so, waiting that long at the most.
+expect_bytes() {
+    local within=0
+    if [[ $1 == --within ]]; then
+        within=$2
+        shift 2
+    fi
+    python3 - "$within" "$@" <<'PYEOF'
+import sys
+import time
+
+within, original, saved, *changes = sys.argv[1:]
+before = open(original, "rb").read()
+expected = bytearray(before)
+for change in changes:
+    offset, value = map(int, change.split("="))
+    expected[offset] = value
+deadline = time.monotonic() + float(within)
+while True:
+    after = open(saved, "rb").read()
+    if after == expected or time.monotonic() >= deadline:
+        break
+    time.sleep(0.1)
+if len(after) != len(before):
+    sys.exit(f"# length {len(after)} after saving, {len(before)} before")
+wrong = [i for i in range(len(after)) if after[i] != expected[i]]
+if wrong:
+    sys.exit("# wrong bytes after saving: " + ", ".join(
+        f"@{i}: {after[i]} (expected {expected[i]}, was {before[i]})" for i in wrong))
+PYEOF
 }
 
 list_windows() {
