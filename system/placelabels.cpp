@@ -37,20 +37,24 @@ QString visibleName(const QString& name)
             continue;
         default:
             // Hangul fillers draw nothing.
-            if (c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0)
+            if (c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0) {
                 continue;
-            if (blank && !out.isEmpty())
+            }
+            if (blank && !out.isEmpty()) {
                 out += u' ';
+            }
             out += QString::fromUcs4(&c, 1);
             break;
         }
         blank = false;
     }
-    if (!out.isEmpty())
+    if (!out.isEmpty()) {
         return out;
+    }
     QStringList points;
-    for (const char32_t c : name.toUcs4())
+    for (const char32_t c : name.toUcs4()) {
         points << codePoint(c);
+    }
     return u'[' + points.join(u' ') + u']';
 }
 
@@ -59,10 +63,11 @@ QString markedPath(const QString& path)
     QString out;
     for (const char32_t c : QDir::toNativeSeparators(path).toUcs4()) {
         const QChar::Category category = QChar::category(c);
-        if (category == QChar::Other_Format || category == QChar::Other_Control)
+        if (category == QChar::Other_Format || category == QChar::Other_Control) {
             out += u'[' + codePoint(c) + u']';
-        else
+        } else {
             out += QString::fromUcs4(&c, 1);
+        }
     }
     return out;
 }

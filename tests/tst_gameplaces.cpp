@@ -276,8 +276,9 @@ private slots:
         auto expand = [&](QString text) { return text.replace(QLatin1String("@ROOT@"), root); };
 
         QVERIFY(dir.mkpath(QStringLiteral("home")));
-        for (const QString& path : tree.dirs)
+        for (const QString& path : tree.dirs) {
             QVERIFY2(dir.mkpath(path), qPrintable(path));
+        }
         for (const auto& [path, text] : tree.files) {
             QVERIFY(dir.mkpath(QFileInfo(path).path()));
             QFile file(dir.filePath(path));
@@ -291,8 +292,9 @@ private slots:
         QList<QByteArray> madeRaw; // removed by their bytes, which QDir cannot
         const auto removeRaw = qScopeGuard([&] {
 #ifdef Q_OS_UNIX
-            for (auto it = madeRaw.crbegin(); it != madeRaw.crend(); ++it)
+            for (auto it = madeRaw.crbegin(); it != madeRaw.crend(); ++it) {
                 ::rmdir(it->constData());
+            }
 #endif
         });
         for (const QByteArray& raw : tree.rawDirs) {
@@ -300,10 +302,11 @@ private slots:
             QByteArray path = QFile::encodeName(root);
             for (const QByteArray& name : raw.split('/')) {
                 path += '/' + name;
-                if (::mkdir(path.constData(), 0700) == 0)
+                if (::mkdir(path.constData(), 0700) == 0) {
                     madeRaw << path;
-                else
+                } else {
                     QCOMPARE(errno, EEXIST);
+                }
             }
 #else
             QSKIP(qPrintable(QString::fromLatin1(raw.toHex()) +
@@ -319,8 +322,9 @@ private slots:
 #endif
         }
         QProcessEnvironment env;
-        for (const QString& setting : tree.env)
+        for (const QString& setting : tree.env) {
             env.insert(setting.section(u'=', 0, 0), expand(setting.section(u'=', 1)));
+        }
 
         // Run from inside the home, where a relative prefix would be found if
         // it were taken.
@@ -329,12 +333,14 @@ private slots:
         const QList<Place> places = findGamePlaces(dir.filePath(QStringLiteral("home")), env);
         QVERIFY(QDir::setCurrent(workingDir));
 
-        for (QString& line : expected)
+        for (QString& line : expected) {
             line = expand(line);
+        }
         QStringList found;
-        for (const Place& place : places) // a path in a label is in the system's separators
+        for (const Place& place : places) { // a path in a label is in the system's separators
             found << QDir::fromNativeSeparators(place.label) + u'|' +
                          dir.relativeFilePath(place.path);
+        }
         QCOMPARE(found, expected);
     }
 
@@ -457,8 +463,9 @@ private slots:
     {
 #ifdef Q_OS_LINUX
         const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-        if (bindfs.isEmpty() || !QFileInfo::exists(QStringLiteral("/dev/fuse")))
+        if (bindfs.isEmpty() || !QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
             QSKIP("needs bindfs and /dev/fuse");
+        }
         QTemporaryDir scratch;
         QVERIFY(scratch.isValid());
         const QDir root(QDir(scratch.path()).canonicalPath());
@@ -477,8 +484,9 @@ private slots:
         QVERIFY(daemon.waitForStarted());
         bool stopped = false;
         const auto unmount = qScopeGuard([&] {
-            if (stopped)
+            if (stopped) {
                 ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
+            }
             QProcess::execute(QStringLiteral("umount"), {share});
             daemon.waitForFinished(10000);
         });

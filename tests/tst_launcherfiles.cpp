@@ -51,8 +51,9 @@ private slots:
         readKeyValues(text, [&](const QList<QByteArray>& blocks, const QByteArray& key,
                                 const QByteArray& value) {
             QByteArray line;
-            for (const QByteArray& block : blocks)
+            for (const QByteArray& block : blocks) {
                 line += block + '/';
+            }
             read << QString::fromUtf8(line + key + '=' + value);
         });
         QCOMPARE(read, expected);
