@@ -184,9 +184,10 @@ constexpr PlaceTableCheck checkPlaceTable(std::span<const PlaceRow> rows)
             }
         }
         // A group of Steam roots is walked as one installation.
-        const PlaceRow& head = rows[first ? i : i - 1];
-        if (!first && (rows[i].walk == Walk::SteamRoot || head.walk == Walk::SteamRoot) &&
-            (rows[i].walk != head.walk || rows[i].driveC != head.driveC)) {
+        const PlaceRow& row = rows[i];
+        const PlaceRow& before = rows[first ? i : i - 1];
+        if ((row.walk == Walk::SteamRoot || before.walk == Walk::SteamRoot) &&
+            (row.walk != before.walk || row.driveC != before.driveC)) {
             return {SteamGroupMixed, i};
         }
     }
