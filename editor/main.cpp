@@ -50,8 +50,8 @@ int main(int argc, char* argv[])
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(qtHandler);
-    // The name is the executable's, as before: the X11 window class and the
-    // desktop file's StartupWMClass follow it.
+    // The name is the executable's: the X11 window class and the desktop
+    // file's StartupWMClass follow it.
     QApplication::setApplicationName(QStringLiteral("kelmora"));
     QApplication::setApplicationVersion(QStringLiteral(KELMORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(KELMORA_APP_ID));

@@ -17,11 +17,12 @@
 //
 // Handlers, one operation each, run to their end on the UI thread:
 //   StartUp            makes the window once the caution has been confirmed,
-//                      and returns it to be shown
-//   OpenSettingsFile   Command1 (or Ctrl+O), and once from StartUp; a file
-//                      dropped anywhere on the window takes the same path
-//                      after the dialog, from the event loop once the drop
-//                      has been answered
+//                      asks for the first file and returns the window to be
+//                      shown
+//   OpenSettingsFile   Command1 (or Ctrl+O); the file StartUp asks for and a
+//                      file dropped anywhere on the window (from the event
+//                      loop once the drop has been answered) take the same
+//                      path after the dialog
 //   SaveSettingsFile   Command2 (or Ctrl+S)
 //   WarnIfChecked      every state change of Check4 and Check5
 //   RestoreNotice      the tick of Timer1, 3 s after a save

@@ -167,7 +167,8 @@ std::optional<QString> OpenDialog::choose(QWidget* parent, const QString& title,
 {
     // Where the system has a dialog of its own that a program can call, it is
     // asked for directly (why: system/systemdialog_win.cpp), with the game
-    // places found at the top of its places.
+    // places found at the top of its places. Where it cannot be made, Qt's
+    // dialog below stands in for it.
     if (usesSystemDialog()) {
         const SystemFileChoice choice = chooseFileWithSystemDialog(
             title, filter.description, filter.pattern, folder,

@@ -30,7 +30,7 @@ std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes)
     }
     NativeFile file = NativeFile::openForReading(canonical);
     const std::optional<std::uint64_t> length = file.regularFileLength();
-    if (!length || *length > static_cast<std::uint64_t>(maxBytes)) {
+    if (!length || !file.waitFromNowOn() || *length > static_cast<std::uint64_t>(maxBytes)) {
         return std::nullopt;
     }
     QByteArray data(static_cast<qsizetype>(*length), Qt::Uninitialized);

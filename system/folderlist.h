@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 // Bounded looks at folders and files, as the search for game places makes
-// them: every listing and every file read is capped, so a huge folder or a
-// huge or odd file costs a bounded amount of time and memory. Only regular
-// files are read, never one under /proc, /sys or /dev (whose "regular" files
-// can wait for ever), and never through a blocking open. The portable part
-// lies in folderlist.cpp; folderlist_unix.cpp and folderlist_win.cpp list a
-// folder with the system's calls.
+// them: what a listing keeps and every file read are capped, so a huge folder
+// or a huge or odd file costs a bounded amount of memory. A listing of
+// sub-folders also stops after a bounded number of entries; a listing of
+// files by pattern caps only the names that match, and goes through the
+// whole folder to find them. Only regular files are read, never one under
+// /proc, /sys or /dev (whose "regular" files can wait for ever), and never
+// through a blocking open. The portable part lies in folderlist.cpp;
+// folderlist_unix.cpp and folderlist_win.cpp list a folder with the
+// system's calls.
 #pragma once
 
 #include <QByteArray>
@@ -38,7 +41,8 @@ std::vector<FolderEntry> subfoldersHolding(const QString& dir, const QString& in
 std::vector<FolderEntry> subfolders(const QString& dir, const QString& inside);
 
 // The first maxEntries names in name order of the files of dir matching the
-// wildcard pattern, out of at most maxScanned.
+// wildcard pattern, out of the first maxScanned that match (every entry of
+// dir is looked at to find them).
 QStringList fileNames(const QString& dir, const QString& pattern);
 
 // The whole content of a regular file of at most maxBytes; nothing for any

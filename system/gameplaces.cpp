@@ -5,12 +5,13 @@
 #include "gameplaces.h"
 
 #include "folderlist.h"
+#include "launcherfiles.h"
 #include "placetable.h"
 #include "registry.h"
+#include "steamlayout.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -23,20 +24,13 @@
 namespace
 {
 
-constexpr qint64 maxManifestBytes = 64 * 1024; // real ones are a few KiB
-constexpr qsizetype maxLibraries = 64;
-
 bool usablePath(const QString& path)
 {
     return !path.isEmpty() && QDir::isAbsolutePath(path);
 }
 
-QLatin1String driveIn(DriveC kind)
-{
-    return kind == DriveC::Proton ? protonDriveC : wineDriveC;
-}
-
-// The places of one group of table rows, kept apart by their canonical path.
+// The places of one group of table rows after another, each folder once, by
+// its canonical path. Labels are left to placelabels.h.
 class Finder
 {
 public:
@@ -47,12 +41,14 @@ public:
     {
         const QString dataHome = env.value(QStringLiteral("XDG_DATA_HOME"));
         dataHomes_ << (usablePath(dataHome) ? dataHome : homePath(".local/share"));
-        if (dataHomes_.first() != homePath(".local/share"))
+        if (dataHomes_.first() != homePath(".local/share")) {
             dataHomes_ << homePath(".local/share");
+        }
         const QString configHome = env.value(QStringLiteral("XDG_CONFIG_HOME"));
         configHomes_ << (usablePath(configHome) ? configHome : homePath(".config"));
-        if (configHomes_.first() != homePath(".config"))
+        if (configHomes_.first() != homePath(".config")) {
             configHomes_ << homePath(".config");
+        }
     }
 
     QList<Place> run()
@@ -64,17 +60,16 @@ public:
                 return qstrcmp(row.group, group->group) != 0;
             });
             walkGroup(std::span(group, end));
-            if (publish_)
-                publish_(places());
+            if (publish_) {
+                publish_(labelledPlaces(found_));
+            }
             group = end;
         }
-        return places();
+        return labelledPlaces(found_);
     }
 
 private:
     QString homePath(const char* relative) const { return home_ + u'/' + QLatin1String(relative); }
-
-    QList<Place> places() const { return labelledPlaces(gameFolders_, prefixes_); }
 
     // The folders a row names, in order: under each folder its base stands
     // for, then under its Flatpak's.
@@ -98,24 +93,28 @@ private:
             break;
         case Base::ProgramData: {
             const QString programData = env_.value(QStringLiteral("ProgramData"));
-            if (usablePath(programData))
+            if (usablePath(programData)) {
                 bases << programData;
+            }
             break;
         }
         case Base::Registry: {
             const QString named = registryString(QString::fromUtf8(row.registry.key),
                                                  QString::fromUtf8(row.registry.value));
-            if (usablePath(named))
+            if (usablePath(named)) {
                 bases << named;
+            }
             break;
         }
         }
-        if (row.flatpak.id)
+        if (row.flatpak.id) {
             bases << homePath(".var/app/") + QLatin1String(row.flatpak.id) + u'/' +
                          QLatin1String(row.flatpak.base);
+        }
         QStringList folders;
-        for (const QString& base : bases)
+        for (const QString& base : std::as_const(bases)) {
             folders << (path.isEmpty() ? base : base + u'/' + path);
+        }
         return folders;
     }
 
@@ -125,206 +124,133 @@ private:
         return path.startsWith(QLatin1String("~/")) ? home_ + path.mid(1) : path;
     }
 
+    // Hands each file of folder that matches the row's pattern to take, if it
+    // is a small regular file; one at a time.
+    template <typename Take>
+    static void readMatchingFiles(const QString& folder, const PlaceRow& row, Take take)
+    {
+        for (const QString& file : fileNames(folder, QLatin1String(row.files))) {
+            if (const std::optional<QByteArray> bytes = readSmallFile(folder + u'/' + file)) {
+                take(*bytes);
+            }
+        }
+    }
+
     void walkGroup(std::span<const PlaceRow> rows)
     {
-        const QString label = QString::fromUtf8(rows.front().group);
+        const QString group = QString::fromUtf8(rows.front().group);
         QStringList steamRoots;
         bool named = false; // a row before named a folder
         for (const PlaceRow& row : rows) {
-            if (row.orElse && named)
+            if (row.orElse && named) {
                 continue;
+            }
+            if (row.walk == Walk::RegistryGames) { // the sub-keys name the folders
+                addRegistryGames(row.registry);
+                continue;
+            }
             const QStringList folders = rowFolders(row);
             named = named || !folders.isEmpty();
-            switch (row.walk) {
-            case Walk::Prefix:
-                for (const QString& folder : folders)
-                    addPrefix(label, folder, row.driveC);
-                break;
-            case Walk::PrefixesIn:
-                for (const QString& folder : folders)
-                    for (const FolderEntry& entry : subfolders(folder, driveIn(row.driveC)))
-                        addPrefix(label, folder + u'/' + entry.name, row.driveC, entry.exactName);
-                break;
-            case Walk::PrefixFiles:
-                for (const QString& folder : folders)
-                    for (const QString& file : fileNames(folder, QLatin1String(row.files)))
-                        if (const auto bytes = readSmallFile(folder + u'/' + file))
-                            for (const QString& prefix : row.prefixesIn(*bytes))
-                                addPrefix(label, expandHome(prefix), row.driveC);
-                break;
-            case Walk::SteamRoot:
-                steamRoots << folders;
-                break;
-            case Walk::GameFiles:
-                for (const QString& folder : folders)
-                    for (const QString& file : fileNames(folder, QLatin1String(row.files)))
-                        if (const auto bytes = readSmallFile(folder + u'/' + file))
-                            if (const std::optional<InstalledGame> game = row.gameIn(*bytes))
-                                addGame(*game);
-                break;
-            case Walk::RegistryGames: {
-                const QString key = QString::fromUtf8(row.registry.key);
-                for (const QString& id : registrySubkeys(key)) {
-                    const QString game = key + u'\\' + id;
-                    addGame({registryString(game, QString::fromUtf8(row.registry.gameName)),
-                             registryString(game, QString::fromUtf8(row.registry.gameFolder))});
+            for (const QString& folder : folders) {
+                switch (row.walk) {
+                case Walk::Prefix:
+                    addPrefix(group, folder, row.driveC);
+                    break;
+                case Walk::PrefixesIn:
+                    for (const FolderEntry& entry : subfolders(folder, driveCPath(row.driveC))) {
+                        addPrefix(group, folder + u'/' + entry.name, row.driveC, entry.exactName);
+                    }
+                    break;
+                case Walk::PrefixFiles:
+                    readMatchingFiles(folder, row, [&](const QByteArray& file) {
+                        for (const QString& prefix : row.prefixesIn(file)) {
+                            addPrefix(group, expandHome(prefix), row.driveC);
+                        }
+                    });
+                    break;
+                case Walk::GameFiles:
+                    readMatchingFiles(folder, row, [&](const QByteArray& file) {
+                        if (const std::optional<InstalledGame> game = row.gameIn(file)) {
+                            addGame(*game);
+                        }
+                    });
+                    break;
+                case Walk::SteamRoot:
+                    steamRoots << folder;
+                    break;
+                case Walk::RegistryGames:
+                    break;
                 }
-                break;
-            }
             }
         }
-        if (!steamRoots.isEmpty())
-            addSteam(label, steamRoots, rows.front().driveC);
-    }
-
-    // Takes path unless it is missing or a folder already taken. A path whose
-    // folder name is not UTF-8 cannot be looked at through Qt; the listing
-    // has found it, and it is taken as it is.
-    bool add(QList<FoundPlace>& into, const QString& label, const QString& path,
-             const QString& context, bool exactName = true)
-    {
-        QString key = path;
-        if (exactName) {
-            const QFileInfo info(path);
-            if (!info.isDir())
-                return false;
-            key = info.canonicalFilePath();
+        if (!steamRoots.isEmpty()) {
+            for (const FoundPlace& place : steamPlaces(steamRoots, group, rows.front().driveC)) {
+                add(place);
+            }
         }
-        if (key.isEmpty() || systemTree(key) || seen_.contains(key))
-            return false;
-        seen_.insert(key);
-        into << FoundPlace{label, key, context};
-        return true;
     }
 
-    static QString folderName(const QString& path)
+    // Takes the place unless its folder is missing or taken already. A path
+    // whose folder name is not UTF-8 cannot be looked at through Qt; the
+    // listing has found it, and it is taken as it is.
+    void add(FoundPlace place)
     {
-        return visibleName(QFileInfo(QDir::cleanPath(path)).fileName());
-    }
-
-    // A prefix folder, listed by its drive C: and its own folder name.
-    void addPrefix(const QString& kind, const QString& prefix, DriveC driveC, bool exactName = true)
-    {
-        if (!usablePath(prefix) || driveC == DriveC::None)
+        if (place.exactPath) {
+            const QFileInfo info(place.path);
+            if (!info.isDir()) {
+                return;
+            }
+            place.path = info.canonicalFilePath();
+        }
+        if (place.path.isEmpty() || systemTree(place.path) || seen_.contains(place.path)) {
             return;
-        const QString clean = QDir::cleanPath(prefix);
-        const QLatin1String drive =
-            driveC == DriveC::ProtonOrWine && QFileInfo(clean + u'/' + protonDriveC).isDir()
-                ? protonDriveC
-                : driveIn(driveC);
-        add(prefixes_, kind + u' ' + folderName(clean), clean + u'/' + drive,
-            folderName(QFileInfo(clean).path()), exactName);
+        }
+        seen_.insert(place.path);
+        found_ << std::move(place);
     }
 
-    // A game's folder as its launcher records it, named by the game, or by
-    // the folder where the record gives no name.
+    // A prefix folder, by its drive C: and its own folder name.
+    void addPrefix(const QString& group, const QString& prefix, DriveC driveC,
+                   bool exactPath = true)
+    {
+        if (!usablePath(prefix) || driveC == DriveC::None) {
+            return;
+        }
+        const QFileInfo clean(QDir::cleanPath(prefix));
+        const QString path = clean.filePath();
+        const QLatin1String drive =
+            driveC == DriveC::ProtonOrWine && QFileInfo(path + u'/' + protonDriveC).isDir()
+                ? protonDriveC
+                : driveCPath(driveC);
+        add({.path = path + u'/' + drive,
+             .group = group,
+             .id = clean.fileName(),
+             .where = clean.path(),
+             .exactPath = exactPath});
+    }
+
+    // A game's folder as its launcher records it.
     void addGame(const InstalledGame& game)
     {
-        if (!usablePath(game.folder))
-            return;
-        const QString folder = QDir::cleanPath(game.folder);
-        add(gameFolders_, game.name.isEmpty() ? folderName(folder) : visibleName(game.name), folder,
-            folderName(QFileInfo(folder).path()));
-    }
-
-    // The Steam libraries: each root, and the libraries its lists name.
-    static QStringList steamLibraries(const QStringList& roots)
-    {
-        QStringList libraries;
-        QSet<QString> seenLibraries;
-        auto addLibrary = [&](const QString& path) {
-            const QString canonical = QFileInfo(path).canonicalFilePath();
-            if (libraries.size() < maxLibraries && !canonical.isEmpty() && !systemTree(canonical) &&
-                QFileInfo(canonical).isDir() && !seenLibraries.contains(canonical)) {
-                seenLibraries.insert(canonical);
-                libraries << canonical;
-            }
-        };
-        for (const QString& root : roots) {
-            addLibrary(root);
-            for (const char* list : {"/steamapps/libraryfolders.vdf", "/config/libraryfolders.vdf"})
-                if (const auto vdf = readSmallFile(root + QLatin1String(list)))
-                    for (const QString& library : steamLibraryFolders(*vdf))
-                        addLibrary(library);
-        }
-        return libraries;
-    }
-
-    struct SteamGame {
-        SteamApp app;
-        QString library;
-    };
-
-    // A game's folder, named by the game, unless its manifest points out of
-    // the library.
-    void addSteamGame(const SteamGame& game)
-    {
-        const QString& dir = game.app.installDir;
-        if (dir.isEmpty() || dir.contains(u'/') || dir.contains(u'\\') || dir == u'.' ||
-            dir == QLatin1String(".."))
-            return;
-        const QString name = visibleName(game.app.name.isEmpty() ? dir : game.app.name);
-        add(gameFolders_, name, game.library + QLatin1String("/steamapps/common/") + dir,
-            folderName(game.library));
-    }
-
-    // The games of every library, and where they run in a prefix, the
-    // prefixes: "<group>: <game name>", or "<group> <app id>" for a prefix no
-    // manifest names. With prefixes, only the games that have one are listed.
-    void addSteam(const QString& label, const QStringList& roots, DriveC driveC)
-    {
-        struct Prefix {
-            FolderEntry id;
-            QString library;
-        };
-        QHash<QString, SteamGame> games; // by app id; the first library's manifest counts
-        QStringList gameOrder;
-        QList<Prefix> prefixes;
-        for (const QString& library : steamLibraries(roots)) {
-            const QString apps = library + QLatin1String("/steamapps");
-            for (const QString& file : fileNames(apps, QStringLiteral("appmanifest_*.acf")))
-                if (const auto acf = readSmallFile(apps + u'/' + file, maxManifestBytes))
-                    if (const std::optional<SteamApp> app = steamAppManifest(*acf))
-                        if (!games.contains(app->id)) {
-                            games.insert(app->id, SteamGame{*app, library});
-                            gameOrder << app->id;
-                        }
-            if (driveC == DriveC::None)
-                continue;
-            const QString compat = apps + QLatin1String("/compatdata");
-            for (const FolderEntry& id : subfolders(compat, driveIn(driveC)))
-                prefixes << Prefix{id, library};
-        }
-
-        if (driveC == DriveC::None) {
-            for (const QString& id : gameOrder)
-                addSteamGame(games.value(id));
+        if (!usablePath(game.folder)) {
             return;
         }
-        for (const Prefix& prefix : prefixes) {
-            const auto game = games.constFind(prefix.id.name);
-            if (game != games.cend())
-                addSteamGame(*game);
-        }
+        const QFileInfo folder(QDir::cleanPath(game.folder));
+        add({.path = folder.filePath(),
+             .name = game.name,
+             .id = folder.fileName(),
+             .where = folder.path()});
+    }
 
-        // The prefixes of named games by name, then the others by id.
-        std::stable_sort(prefixes.begin(), prefixes.end(), [&](const Prefix& a, const Prefix& b) {
-            const QString nameA = games.value(a.id.name).app.name;
-            const QString nameB = games.value(b.id.name).app.name;
-            if (nameA.isEmpty() != nameB.isEmpty())
-                return !nameA.isEmpty();
-            if (!nameA.isEmpty())
-                return nameA.compare(nameB, Qt::CaseInsensitive) < 0;
-            return nameOrder(a.id.name, b.id.name);
-        });
-        for (const Prefix& prefix : prefixes) {
-            const QString name = games.value(prefix.id.name).app.name;
-            const QString shown = name.isEmpty() ? label + u' ' + visibleName(prefix.id.name)
-                                                 : label + QLatin1String(": ") + visibleName(name);
-            add(prefixes_, shown,
-                prefix.library + QLatin1String("/steamapps/compatdata/") + prefix.id.name + u'/' +
-                    driveIn(driveC),
-                folderName(prefix.library), prefix.id.exactName);
+    // The games under the sub-keys of a registry key, each naming a game and
+    // its folder.
+    void addRegistryGames(const RegistryPlace& registry)
+    {
+        const QString key = QString::fromUtf8(registry.key);
+        for (const QString& id : registrySubkeys(key)) {
+            const QString game = key + u'\\' + id;
+            addGame({registryString(game, QString::fromUtf8(registry.gameName)),
+                     registryString(game, QString::fromUtf8(registry.gameFolder))});
         }
     }
 
@@ -333,8 +259,7 @@ private:
     Publish publish_;
     QStringList dataHomes_;
     QStringList configHomes_;
-    QList<FoundPlace> gameFolders_;
-    QList<FoundPlace> prefixes_;
+    QList<FoundPlace> found_;
     QSet<QString> seen_;
 };
 
@@ -342,8 +267,9 @@ private:
 
 QList<Place> findGamePlaces(const QString& home, const QProcessEnvironment& env)
 {
-    if (!usablePath(home))
+    if (!usablePath(home)) {
         return {};
+    }
     return Finder(home, env).run();
 }
 

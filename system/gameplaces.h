@@ -5,12 +5,11 @@
 // prefix found on this machine (Wine, Proton in each Steam library, Heroic,
 // Lutris, Bottles); on Windows the folders of the games of Steam, GOG and the
 // Epic launcher. Found afresh on each search, only by reading; nothing is
-// written or remembered. Where to look is this system's table (placetable.h);
-// the launchers' files are read by launcherfiles.h, the labels made by
-// placelabels.h.
+// written or remembered. Where to look is this system's table (placetable.h),
+// Steam's layout is steamlayout.h's, the launchers' files are read by
+// launcherfiles.h, and every label is written by placelabels.h.
 #pragma once
 
-#include "launcherfiles.h"
 #include "placelabels.h"
 
 #include <QList>

@@ -18,26 +18,31 @@ public:
         std::optional<QByteArray> key;
         for (;;) {
             skipBlanksAndComments();
-            if (pos_ >= text_.size())
+            if (pos_ >= text_.size()) {
                 break;
+            }
             const char c = text_[pos_];
             if (c == '{') {
                 ++pos_;
-                if (!key)
+                if (!key) {
                     break;
+                }
                 blocks << *key;
                 key.reset();
             } else if (c == '}') {
                 ++pos_;
-                if (key || blocks.isEmpty())
+                if (key || blocks.isEmpty()) {
                     break;
+                }
                 blocks.removeLast();
             } else {
                 const std::optional<QByteArray> token = readString();
-                if (!token)
+                if (!token) {
                     break;
-                if (token->startsWith('[') && token->endsWith(']'))
+                }
+                if (token->startsWith('[') && token->endsWith(']')) {
                     continue; // a platform condition after a value
+                }
                 if (!key) {
                     key = token;
                     continue;
@@ -73,8 +78,9 @@ private:
             while (pos_ < text_.size()) {
                 const char c = text_[pos_];
                 if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '{' || c == '}' ||
-                    c == '"')
+                    c == '"') {
                     break;
+                }
                 out += c;
                 ++pos_;
             }
@@ -83,8 +89,9 @@ private:
         ++pos_;
         while (pos_ < text_.size()) {
             const char c = text_[pos_++];
-            if (c == '"')
+            if (c == '"') {
                 return out;
+            }
             if (c != '\\' || pos_ >= text_.size()) {
                 out += c;
                 continue;

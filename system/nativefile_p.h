@@ -29,10 +29,15 @@ public:
     NativeFile& operator=(NativeFile&&) = delete;
     ~NativeFile();
 
-    // The length of an open regular file, which is from now on read and
-    // written without a time limit; nullopt for a closed handle and for
+    // The length of an open regular file; nullopt for a closed handle and for
     // anything but a regular file.
     std::optional<std::uint64_t> regularFileLength();
+
+    // From now on reads and writes wait for the file, as the open did not
+    // (on Unix; Windows' handles wait from the start). Called once
+    // regularFileLength has found the file regular. False for a closed handle
+    // or where the system refuses.
+    bool waitFromNowOn();
 
     // At most MaxChunk bytes at the current position; the count moved, 0 at
     // the end of the file, below 0 on an error.

@@ -3,6 +3,7 @@
 #include "placelabels.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 
@@ -36,20 +37,24 @@ QString visibleName(const QString& name)
             continue;
         default:
             // Hangul fillers draw nothing.
-            if (c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0)
+            if (c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0) {
                 continue;
-            if (blank && !out.isEmpty())
+            }
+            if (blank && !out.isEmpty()) {
                 out += u' ';
+            }
             out += QString::fromUcs4(&c, 1);
             break;
         }
         blank = false;
     }
-    if (!out.isEmpty())
+    if (!out.isEmpty()) {
         return out;
+    }
     QStringList points;
-    for (const char32_t c : name.toUcs4())
+    for (const char32_t c : name.toUcs4()) {
         points << codePoint(c);
+    }
     return u'[' + points.join(u' ') + u']';
 }
 
@@ -58,42 +63,80 @@ QString markedPath(const QString& path)
     QString out;
     for (const char32_t c : QDir::toNativeSeparators(path).toUcs4()) {
         const QChar::Category category = QChar::category(c);
-        if (category == QChar::Other_Format || category == QChar::Other_Control)
+        if (category == QChar::Other_Format || category == QChar::Other_Control) {
             out += u'[' + codePoint(c) + u']';
-        else
+        } else {
             out += QString::fromUcs4(&c, 1);
+        }
     }
     return out;
 }
 
-QList<Place> labelledPlaces(QList<FoundPlace> gameFolders, const QList<FoundPlace>& prefixes)
+namespace
 {
-    QList<FoundPlace> all = std::move(gameFolders);
-    std::stable_sort(all.begin(), all.end(), [](const FoundPlace& a, const FoundPlace& b) {
+
+// The label of a place before it is told apart from the others.
+QString label(const FoundPlace& place)
+{
+    if (place.group.isEmpty()) {
+        return visibleName(place.name.isEmpty() ? place.id : place.name);
+    }
+    return place.name.isEmpty() ? place.group + u' ' + visibleName(place.id)
+                                : place.group + QLatin1String(": ") + visibleName(place.name);
+}
+
+QString context(const FoundPlace& place)
+{
+    return visibleName(QFileInfo(QDir::cleanPath(place.where)).fileName());
+}
+
+QHash<QString, int> countAlike(const QStringList& labels)
+{
+    QHash<QString, int> counted;
+    for (const QString& label : labels) {
+        ++counted[label.toCaseFolded()];
+    }
+    return counted;
+}
+
+} // namespace
+
+QList<Place> labelledPlaces(const QList<FoundPlace>& found)
+{
+    struct Labelled {
+        QString label;
+        const FoundPlace* place;
+    };
+    QList<Labelled> games;
+    QList<Labelled> prefixes;
+    for (const FoundPlace& place : found) {
+        (place.group.isEmpty() ? games : prefixes) << Labelled{label(place), &place};
+    }
+    std::stable_sort(games.begin(), games.end(), [](const Labelled& a, const Labelled& b) {
         return a.label.compare(b.label, Qt::CaseInsensitive) < 0;
     });
-    all << prefixes;
-    const auto count = [](const QStringList& labels) {
-        QHash<QString, int> counted;
-        for (const QString& label : labels)
-            ++counted[label.toCaseFolded()];
-        return counted;
-    };
+    const QList<Labelled> all = games + prefixes;
+
     QStringList first;
-    for (const FoundPlace& place : all)
-        first << place.label;
-    const QHash<QString, int> firstCount = count(first);
+    for (const Labelled& one : all) {
+        first << one.label;
+    }
+    const QHash<QString, int> firstCount = countAlike(first);
     QStringList second;
-    for (const FoundPlace& place : all)
-        second << (firstCount.value(place.label.toCaseFolded()) > 1 && !place.context.isEmpty()
-                       ? place.label + QLatin1String(" (") + place.context + u')'
-                       : place.label);
-    const QHash<QString, int> secondCount = count(second);
+    for (const Labelled& one : all) {
+        const QString where = context(*one.place);
+        second << (firstCount.value(one.label.toCaseFolded()) > 1 && !where.isEmpty()
+                       ? one.label + QLatin1String(" (") + where + u')'
+                       : one.label);
+    }
+    const QHash<QString, int> secondCount = countAlike(second);
     QList<Place> out;
-    for (qsizetype i = 0; i < all.size(); ++i)
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QString& path = all[i].place->path;
         out << Place{secondCount.value(second[i].toCaseFolded()) > 1
-                         ? all[i].label + QLatin1String(" (") + markedPath(all[i].path) + u')'
+                         ? all[i].label + QLatin1String(" (") + markedPath(path) + u')'
                          : second[i],
-                     all[i].path};
+                     path};
+    }
     return out;
 }

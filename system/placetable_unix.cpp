@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 // Where games live on Linux: the prefixes and games under the home
-// (placetable.cpp), nothing else.
+// (homeRows in placetable.h), nothing else.
 #include "placetable.h"
 
 std::span<const PlaceRow> placeTable()
 {
-    return homeRows();
+    return homeRows;
 }

@@ -10,19 +10,19 @@
 //           values gameName and path
 //   Epic    %ProgramData%\Epic\EpicGamesLauncher\Data\Manifests\*.item, their
 //           DisplayName and InstallLocation
-// Then, as on Linux, the prefixes and games under the home (placetable.cpp).
+// Then, as on Linux, the prefixes and games under the home (homeRows in
+// placetable.h).
 // Only read: no key is made or written. The system's dialog offers each game
 // folder, and the copy Windows keeps of it for old programs where there is
 // one (see systemdialog.h).
 #include "placetable.h"
 
 #include <array>
-#include <vector>
 
 namespace
 {
 
-constexpr std::array rows{
+constexpr std::array windowsRows{
     PlaceRow{.group = "Steam",
              .walk = Walk::SteamRoot,
              .base = Base::Registry,
@@ -49,14 +49,12 @@ constexpr std::array rows{
              .gameIn = epicManifest},
 };
 
+constexpr auto rows = joinedRows(windowsRows, homeRows);
+static_assert(WellFormedPlaceTable<checkPlaceTable(rows).fault, checkPlaceTable(rows).row>);
+
 } // namespace
 
 std::span<const PlaceRow> placeTable()
 {
-    static const std::vector<PlaceRow> table = [] {
-        std::vector<PlaceRow> all(rows.begin(), rows.end());
-        all.insert(all.end(), homeRows().begin(), homeRows().end());
-        return all;
-    }();
-    return table;
+    return rows;
 }

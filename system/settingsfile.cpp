@@ -13,7 +13,7 @@ ReadResult readSettingsFile(const QString& path, std::size_t minLength,
 {
     NativeFile file = NativeFile::openForReading(path);
     const std::optional<std::uint64_t> length = file.regularFileLength();
-    if (!length) {
+    if (!length || !file.waitFromNowOn()) {
         return ReadRefusal::Unreadable;
     }
     if (*length < minLength) {
@@ -50,7 +50,7 @@ ReadResult readSettingsFile(const QString& path, std::size_t minLength,
 bool writeSettingsFile(const QString& path, std::span<const std::uint8_t> bytes)
 {
     NativeFile file = NativeFile::openForWriting(path);
-    if (!file.regularFileLength()) {
+    if (!file.regularFileLength() || !file.waitFromNowOn()) {
         return false;
     }
     std::size_t done = 0;

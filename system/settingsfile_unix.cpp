@@ -80,11 +80,14 @@ std::optional<std::uint64_t> NativeFile::regularFileLength()
         status.st_size < 0) {
         return std::nullopt;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return std::nullopt;
-    }
     return static_cast<std::uint64_t>(status.st_size);
+}
+
+bool NativeFile::waitFromNowOn()
+{
+    const int fd = static_cast<int>(handle_);
+    const int flags = handle_ == Closed ? -1 : ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 std::int64_t NativeFile::read(void* data, std::size_t size)

@@ -92,6 +92,12 @@ std::optional<std::uint64_t> NativeFile::regularFileLength()
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+// Opened without FILE_FLAG_OVERLAPPED, every read and write waits already.
+bool NativeFile::waitFromNowOn()
+{
+    return handle_ != Closed;
+}
+
 std::int64_t NativeFile::read(void* data, std::size_t size)
 {
     DWORD got = 0;

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 //
-// Why the program never leaves anything in the registry. Qt's file dialog
-// keeps its history (the folders visited, the last view) in the user's
-// settings through QSettings when it closes, and on Windows the user's
-// settings are the registry, which cannot be sent elsewhere: Qt asks for it
-// by name. So on Windows the program never shows Qt's dialog: it asks for the
-// system's own dialog here, which runs without leaving anything of the
-// program's behind and without adding the file to the recent documents
-// (FOS_DONTADDTORECENT). Every other QSettings of the process is sent to the
-// NUL device (keepNoToolkitSettings in process_win.cpp), where nothing can be
-// made. The folders Windows itself remembers for every program's open dialog
-// are the system's list, not the program's.
+// Why the program leaves nothing in the registry. Qt's file dialog keeps its
+// history (the folders visited, the last view) in the user's settings
+// through QSettings when it closes, and on Windows the user's settings are
+// the registry, which cannot be sent elsewhere: Qt asks for it by name. So on
+// Windows the program asks for the system's own dialog here, which runs
+// without leaving anything of the program's behind and without adding the
+// file to the recent documents (FOS_DONTADDTORECENT). Only where the
+// system's dialog cannot be made at all (its COM class missing) does the open
+// dialog fall back to Qt's (editor/opendialog.cpp): a dialog history in the
+// registry is the lesser harm than no way to open a file. Every other
+// QSettings of the process is sent to the NUL device (keepNoToolkitSettings
+// in process_win.cpp), where nothing can be made. The folders Windows itself
+// remembers for every program's open dialog are the system's list, not the
+// program's.
 #include "systemdialog.h"
 
 #include <QDir>

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// Side-bar places found in fake homes built on disk, and the Steam library
-// list read from the text of its file.
+// Side-bar places found in fake homes built on disk, the search against a
+// share that does not answer, and the place tables' own check.
 #include "gameplaces.h"
+#include "launchertexts.h"
+#include "placetable.h"
 #include "wholefile.h"
 
 #include <QDir>
@@ -29,29 +31,13 @@ namespace
 // A folder tree under a scratch root; @ROOT@ in file texts, links and the
 // environment stands for the root's path. The home is always <root>/home.
 struct Tree {
-    QStringList dirs;
-    QList<std::pair<QString, QByteArray>> files;
-    QList<std::pair<QString, QString>> links; // link, target
-    QStringList pipes;
-    QStringList env;                // NAME=value
+    QStringList dirs = {};
+    QList<std::pair<QString, QByteArray>> files = {};
+    QList<std::pair<QString, QString>> links = {}; // link, target
+    QStringList pipes = {};
+    QStringList env = {};           // NAME=value
     QList<QByteArray> rawDirs = {}; // folders whose names are bytes, not text
 };
-
-QByteArray libraryList(const QStringList& libraries)
-{
-    QByteArray vdf = "\"libraryfolders\"\n{\n\t\"contentstatsid\"\t\t\"-1\"\n";
-    for (qsizetype i = 0; i < libraries.size(); ++i)
-        vdf += "\t\"" + QByteArray::number(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" +
-               libraries[i].toUtf8() + "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"apps\"\n\t\t{\n" +
-               "\t\t\t\"228980\"\t\t\"1234\"\n\t\t}\n\t}\n";
-    return vdf + "}\n";
-}
-
-// Library-list text written with ' for ", to keep the rows readable.
-QByteArray vdfText(const char* text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
 
 const QString steam = QStringLiteral("home/.local/share/Steam");
 
@@ -61,20 +47,14 @@ QString proton(const QString& library, const char* app)
            QLatin1String("/pfx/drive_c");
 }
 
-// The appmanifest_<id>.acf of a Steam game, its name and folder left out when
-// empty.
+// The appmanifest_<id>.acf of a Steam game in a library, its name and folder
+// left out when empty.
 std::pair<QString, QByteArray> manifest(const QString& library, const char* id, const char* name,
                                         const char* dir)
 {
-    QByteArray acf =
-        "\"AppState\"\n{\n\t\"appid\"\t\t\"" + QByteArray(id) + "\"\n\t\"Universe\"\t\t\"1\"\n";
-    if (*name)
-        acf += "\t\"name\"\t\t\"" + QByteArray(name) + "\"\n";
-    if (*dir)
-        acf += "\t\"installdir\"\t\t\"" + QByteArray(dir) + "\"\n";
     return {library + QLatin1String("/steamapps/appmanifest_") + QLatin1String(id) +
                 QLatin1String(".acf"),
-            acf + "}\n"};
+            appManifest(id, name, dir)};
 }
 
 QString common(const QString& library, const char* dir)
@@ -82,9 +62,16 @@ QString common(const QString& library, const char* dir)
     return library + QLatin1String("/steamapps/common/") + QString::fromUtf8(dir);
 }
 
+QList<PlaceRow> withRow(QList<PlaceRow> rows, const PlaceRow& row)
+{
+    rows << row;
+    return rows;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Tree)
+Q_DECLARE_METATYPE(PlaceTableFault)
 
 class TestGamePlaces : public QObject
 {
@@ -98,73 +85,65 @@ private slots:
 
         const QString vdf = steam + QLatin1String("/steamapps/libraryfolders.vdf");
 
-        QTest::newRow("nothing but the home") << Tree{{"home"}, {}, {}, {}, {}} << QStringList{};
+        QTest::newRow("nothing but the home") << Tree{.dirs = {"home"}} << QStringList{};
 
-        QTest::newRow("plain ~/.wine") << Tree{{"home/.wine/drive_c"}, {}, {}, {}, {}}
-                                       << QStringList{"Wine .wine|home/.wine/drive_c"};
+        QTest::newRow("plain ~/.wine")
+            << Tree{.dirs = {"home/.wine/drive_c"}} << QStringList{"Wine .wine|home/.wine/drive_c"};
 
         QTest::newRow("WINEPREFIX before ~/.wine; a prefix without drive_c left out")
-            << Tree{{"home/.wine/drive_c", "pfx/game/drive_c", "pfx/empty"},
-                    {},
-                    {},
-                    {},
-                    {"WINEPREFIX=@ROOT@/pfx/game/"}}
+            << Tree{.dirs = {"home/.wine/drive_c", "pfx/game/drive_c", "pfx/empty"},
+                    .env = {"WINEPREFIX=@ROOT@/pfx/game/"}}
             << QStringList{"Wine game|pfx/game/drive_c", "Wine .wine|home/.wine/drive_c"};
 
         QTest::newRow("relative WINEPREFIX ignored")
-            << Tree{{"home/.wine/drive_c", "home/pfx/drive_c"}, {}, {}, {}, {"WINEPREFIX=pfx"}}
+            << Tree{.dirs = {"home/.wine/drive_c", "home/pfx/drive_c"}, .env = {"WINEPREFIX=pfx"}}
             << QStringList{"Wine .wine|home/.wine/drive_c"};
 
         // ~/.steam/steam is a separate root here and names the second library
         // too; only the second library's own list is absent.
         QTest::newRow("two Steam libraries, three Proton prefixes")
-            << Tree{{proton(steam, "1234560"), proton(steam, "70"),
-                     steam + "/steamapps/compatdata/99", proton("mnt/lib2", "500"),
-                     "home/.steam/steam/steamapps"},
-                    {{vdf, libraryList({"@ROOT@/" + steam, "@ROOT@/mnt/lib2"})},
-                     {"home/.steam/steam/steamapps/libraryfolders.vdf",
-                      libraryList({"@ROOT@/mnt/lib2/"})}},
-                    {},
-                    {},
-                    {}}
+            << Tree{.dirs = {proton(steam, "1234560"), proton(steam, "70"),
+                             steam + "/steamapps/compatdata/99", proton("mnt/lib2", "500"),
+                             "home/.steam/steam/steamapps"},
+                    .files = {{vdf, libraryList({"@ROOT@/" + steam, "@ROOT@/mnt/lib2"})},
+                              {"home/.steam/steam/steamapps/libraryfolders.vdf",
+                               libraryList({"@ROOT@/mnt/lib2/"})}}}
             << QStringList{"Proton 70|" + proton(steam, "70"),
                            "Proton 500|" + proton("mnt/lib2", "500"),
                            "Proton 1234560|" + proton(steam, "1234560")};
 
         QTest::newRow("symlinked Steam root listed once")
-            << Tree{{proton(steam, "7")},
-                    {{vdf, libraryList({"@ROOT@/home/.steam/steam"})}},
-                    {{"home/.steam/steam", "@ROOT@/" + steam}},
-                    {},
-                    {}}
+            << Tree{.dirs = {proton(steam, "7")},
+                    .files = {{vdf, libraryList({"@ROOT@/home/.steam/steam"})}},
+                    .links = {{"home/.steam/steam", "@ROOT@/" + steam}}}
             << QStringList{"Proton 7|" + proton(steam, "7")};
 
         QTest::newRow("broken list, list that is a pipe")
-            << Tree{{proton(steam, "7"), proton("mnt/lib2", "500")},
-                    {{vdf, "}{ \"path\" \"@ROOT@/mnt/lib2\""}},
-                    {},
-                    {steam + "/config/libraryfolders.vdf"},
-                    {}}
+            << Tree{.dirs = {proton(steam, "7"), proton("mnt/lib2", "500")},
+                    .files = {{vdf, "}{ \"path\" \"@ROOT@/mnt/lib2\""}},
+                    .pipes = {steam + "/config/libraryfolders.vdf"}}
             << QStringList{"Proton 7|" + proton(steam, "7")};
 
         QByteArray huge = libraryList({"@ROOT@/mnt/lib2"});
         huge += "// " + QByteArray(1024 * 1024, 'x') + "\n";
         QTest::newRow("list over 1 MiB ignored")
-            << Tree{{proton(steam, "7"), proton("mnt/lib2", "500")}, {{vdf, huge}}, {}, {}, {}}
+            << Tree{.dirs = {proton(steam, "7"), proton("mnt/lib2", "500")}, .files = {{vdf, huge}}}
             << QStringList{"Proton 7|" + proton(steam, "7")};
 
         QTest::newRow("Lutris and Bottles")
-            << Tree{{"home/Games/witcher/drive_c", "home/Games/notes", "mnt/lutris/foo/drive_c",
-                     "conf/lutris/games", "home/.local/share/bottles/bottles/Office/drive_c",
-                     "home/.var/app/com.usebottles.bottles/data/bottles/bottles/Gaming/drive_c"},
-                    {{"conf/lutris/games/foo-1700000000.yml",
-                      "game:\n  exe: foo.exe\n  prefix: '@ROOT@/mnt/lutris/foo'\nwine: {}\n"},
-                     {"home/.config/lutris/games/witcher-1.yml",
-                      "game:\n  prefix: ~/Games/witcher\n"},
-                     {"home/.config/lutris/games/native-2.yml", "game:\n  exe: /usr/bin/true\n"}},
-                    {},
-                    {},
-                    {"XDG_CONFIG_HOME=@ROOT@/conf"}}
+            << Tree{.dirs = {"home/Games/witcher/drive_c", "home/Games/notes",
+                             "mnt/lutris/foo/drive_c", "conf/lutris/games",
+                             "home/.local/share/bottles/bottles/Office/drive_c",
+                             "home/.var/app/com.usebottles.bottles/data/bottles/bottles/Gaming/"
+                             "drive_c"},
+                    .files =
+                        {{"conf/lutris/games/foo-1700000000.yml",
+                          "game:\n  exe: foo.exe\n  prefix: '@ROOT@/mnt/lutris/foo'\nwine: {}\n"},
+                         {"home/.config/lutris/games/witcher-1.yml",
+                          "game:\n  prefix: ~/Games/witcher\n"},
+                         {"home/.config/lutris/games/native-2.yml",
+                          "game:\n  exe: /usr/bin/true\n"}},
+                    .env = {"XDG_CONFIG_HOME=@ROOT@/conf"}}
             << QStringList{"Lutris witcher|home/Games/witcher/drive_c",
                            "Lutris foo|mnt/lutris/foo/drive_c",
                            "Bottles Office|home/.local/share/bottles/bottles/Office/drive_c",
@@ -175,18 +154,15 @@ private slots:
         // prefixes of named games by name, then the others by id.
         const QString lib2 = QStringLiteral("mnt/lib2");
         QTest::newRow("Steam games by name")
-            << Tree{{proton(steam, "300"), proton(steam, "20"), proton(lib2, "10"),
-                     proton(steam, "40"), common(steam, "Zeta Dir"), common(lib2, "alpha"),
-                     common(steam, "NoPrefix"), common(steam, "Unnamed")},
-                    {{vdf, libraryList({"@ROOT@/" + steam, "@ROOT@/mnt/lib2"})},
-                     manifest(steam, "300", "Zeta", "Zeta Dir"),
-                     manifest(lib2, "10", "alpha", "alpha"),
-                     manifest(steam, "50", "No Prefix", "NoPrefix"),
-                     manifest(steam, "40", "", "Unnamed"),
-                     manifest(steam, "20", "Lost", "Gone")},
-                    {},
-                    {},
-                    {}}
+            << Tree{.dirs = {proton(steam, "300"), proton(steam, "20"), proton(lib2, "10"),
+                             proton(steam, "40"), common(steam, "Zeta Dir"), common(lib2, "alpha"),
+                             common(steam, "NoPrefix"), common(steam, "Unnamed")},
+                    .files = {{vdf, libraryList({"@ROOT@/" + steam, "@ROOT@/mnt/lib2"})},
+                              manifest(steam, "300", "Zeta", "Zeta Dir"),
+                              manifest(lib2, "10", "alpha", "alpha"),
+                              manifest(steam, "50", "No Prefix", "NoPrefix"),
+                              manifest(steam, "40", "", "Unnamed"),
+                              manifest(steam, "20", "Lost", "Gone")}}
             << QStringList{
                    "alpha|" + common(lib2, "alpha"),      "Unnamed|" + common(steam, "Unnamed"),
                    "Zeta|" + common(steam, "Zeta Dir"),   "Proton: alpha|" + proton(lib2, "10"),
@@ -196,52 +172,49 @@ private slots:
         QByteArray hugeManifest = manifest(steam, "7", "Huge", "huge").second;
         hugeManifest += "// " + QByteArray(1024 * 1024, 'x') + "\n";
         QTest::newRow("manifests huge, binary, truncated, escaping their library")
-            << Tree{{proton(steam, "7"), proton(steam, "8"), proton(steam, "9"),
-                     proton(steam, "11"), common(steam, "huge"), common(steam, "bin"),
-                     "home/.local/share/escaped"},
-                    {{vdf, libraryList({"@ROOT@/" + steam})},
-                     {steam + "/steamapps/appmanifest_7.acf", hugeManifest},
-                     {steam + "/steamapps/appmanifest_8.acf",
-                      QByteArray("\"AppState\" { \"appid\" \"8\" \"name\" \"Bin\"") + '\0' +
-                          " \"installdir\" \"bin\" }"},
-                     {steam + "/steamapps/appmanifest_9.acf",
-                      "\"AppState\" { \"appid\" \"9\" \"name\" \"Cut\" \"installdir\" \"cu"},
-                     manifest(steam, "11", "Escape", "../../../escaped")},
-                    {},
-                    {},
-                    {}}
+            << Tree{.dirs = {proton(steam, "7"), proton(steam, "8"), proton(steam, "9"),
+                             proton(steam, "11"), common(steam, "huge"), common(steam, "bin"),
+                             "home/.local/share/escaped"},
+                    .files =
+                        {{vdf, libraryList({"@ROOT@/" + steam})},
+                         {steam + "/steamapps/appmanifest_7.acf", hugeManifest},
+                         {steam + "/steamapps/appmanifest_8.acf",
+                          QByteArray("\"AppState\" { \"appid\" \"8\" \"name\" \"Bin\"") + '\0' +
+                              " \"installdir\" \"bin\" }"},
+                         {steam + "/steamapps/appmanifest_9.acf",
+                          "\"AppState\" { \"appid\" \"9\" \"name\" \"Cut\" \"installdir\" \"cu"},
+                         manifest(steam, "11", "Escape", "../../../escaped")}}
             << QStringList{"Proton: Cut|" + proton(steam, "9"),
                            "Proton: Escape|" + proton(steam, "11"),
                            "Proton 7|" + proton(steam, "7"), "Proton 8|" + proton(steam, "8")};
 
         QTest::newRow("the same id in two libraries")
-            << Tree{{proton(steam, "70"), proton(lib2, "70"), "home/a/drive_c", "home/b/a/drive_c"},
-                    {{vdf, libraryList({"@ROOT@/" + steam, "@ROOT@/mnt/lib2"})},
-                     {"conf/lutris/games/a.yml", "prefix: @ROOT@/home/a\n"},
-                     {"conf/lutris/games/b.yml", "prefix: @ROOT@/home/b/a\n"}},
-                    {},
-                    {},
-                    {"XDG_CONFIG_HOME=@ROOT@/conf"}}
+            << Tree{.dirs = {proton(steam, "70"), proton(lib2, "70"), "home/a/drive_c",
+                             "home/b/a/drive_c"},
+                    .files = {{vdf, libraryList({"@ROOT@/" + steam, "@ROOT@/mnt/lib2"})},
+                              {"conf/lutris/games/a.yml", "prefix: @ROOT@/home/a\n"},
+                              {"conf/lutris/games/b.yml", "prefix: @ROOT@/home/b/a\n"}},
+                    .env = {"XDG_CONFIG_HOME=@ROOT@/conf"}}
             << QStringList{"Proton 70 (Steam)|" + proton(steam, "70"),
                            "Proton 70 (lib2)|" + proton(lib2, "70"),
                            "Lutris a (home)|home/a/drive_c", "Lutris a (b)|home/b/a/drive_c"};
 
         const QString heroic = QStringLiteral("home/.config/heroic/GamesConfig/");
         QTest::newRow("Heroic, natively and as a Flatpak")
-            << Tree{{"home/Games/Heroic/Prefixes/default/Witch/drive_c",
-                     "home/Games/Heroic/Prefixes/default/Quest/pfx/drive_c", "pfx/flat/drive_c"},
-                    {{heroic + "Witch.json",
-                      "{\"Witch\": {\"winePrefix\": \"~/Games/Heroic/Prefixes/default/Witch\","
-                      " \"wineVersion\": {\"type\": \"wine\"}}, \"version\": \"v0\"}"},
-                     {heroic + "Quest.json",
-                      "{\"Quest\": {\"winePrefix\": "
-                      "\"@ROOT@/home/Games/Heroic/Prefixes/default/Quest\"}}"},
-                     {heroic + "broken.json", "{\"Broken\": {\"winePrefix\": \"@ROOT@/pfx/fl"},
-                     {"home/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/x.json",
-                      "{\"x\": {\"winePrefix\": \"@ROOT@/pfx/flat\"}}"}},
-                    {},
-                    {},
-                    {}}
+            << Tree{.dirs = {"home/Games/Heroic/Prefixes/default/Witch/drive_c",
+                             "home/Games/Heroic/Prefixes/default/Quest/pfx/drive_c",
+                             "pfx/flat/drive_c"},
+                    .files =
+                        {{heroic + "Witch.json",
+                          "{\"Witch\": {\"winePrefix\": \"~/Games/Heroic/Prefixes/default/Witch\","
+                          " \"wineVersion\": {\"type\": \"wine\"}}, \"version\": \"v0\"}"},
+                         {heroic + "Quest.json",
+                          "{\"Quest\": {\"winePrefix\": "
+                          "\"@ROOT@/home/Games/Heroic/Prefixes/default/Quest\"}}"},
+                         {heroic + "broken.json", "{\"Broken\": {\"winePrefix\": \"@ROOT@/pfx/fl"},
+                         {"home/.var/app/com.heroicgameslauncher.hgl/config/heroic/GamesConfig/"
+                          "x.json",
+                          "{\"x\": {\"winePrefix\": \"@ROOT@/pfx/flat\"}}"}}}
             << QStringList{"Heroic Quest|home/Games/Heroic/Prefixes/default/Quest/pfx/drive_c",
                            "Heroic Witch|home/Games/Heroic/Prefixes/default/Witch/drive_c",
                            "Heroic flat|pfx/flat/drive_c"};
@@ -249,23 +222,16 @@ private slots:
         // Files of the kernel's own trees are never read, not even through a
         // link (as root, a read of /proc/kmsg waits for the next kernel message).
         QTest::newRow("lists linked into /proc")
-            << Tree{{proton(steam, "7"), proton(lib2, "500"), "pfx/x/drive_c"},
-                    {},
-                    {{vdf, "/proc/kmsg"},
-                     {steam + "/config/libraryfolders.vdf", "/proc/self/cmdline"},
-                     {heroic + "x.json", "/proc/kmsg"}},
-                    {},
-                    {}}
+            << Tree{.dirs = {proton(steam, "7"), proton(lib2, "500"), "pfx/x/drive_c"},
+                    .links = {{vdf, "/proc/kmsg"},
+                              {steam + "/config/libraryfolders.vdf", "/proc/self/cmdline"},
+                              {heroic + "x.json", "/proc/kmsg"}}}
             << QStringList{"Proton 7|" + proton(steam, "7")};
 
         QTest::newRow("names with direction marks, invisible or blank")
-            << Tree{{QString::fromUtf8("home/Games/evil\u202Egpj.exe/drive_c"),
-                     QString::fromUtf8("home/Games/\u200B/drive_c"),
-                     QString::fromUtf8("home/Games/a\u2066\u200Db/drive_c")},
-                    {},
-                    {},
-                    {},
-                    {}}
+            << Tree{.dirs = {QString::fromUtf8("home/Games/evil\u202Egpj.exe/drive_c"),
+                             QString::fromUtf8("home/Games/\u200B/drive_c"),
+                             QString::fromUtf8("home/Games/a\u2066\u200Db/drive_c")}}
             << QStringList{
                    QString::fromUtf8("Lutris [U+200B]|home/Games/\u200B/drive_c"),
                    QString::fromUtf8("Lutris ab|home/Games/a\u2066\u200Db/drive_c"),
@@ -274,22 +240,19 @@ private slots:
         // Alike even in their folders: their paths tell them apart, with what
         // would not show marked.
         QTest::newRow("names alike but for an invisible character")
-            << Tree{{"home/Games/game/drive_c", QString::fromUtf8("home/Games/game\u200B/drive_c")},
-                    {},
-                    {},
-                    {},
-                    {}}
+            << Tree{.dirs = {"home/Games/game/drive_c",
+                             QString::fromUtf8("home/Games/game\u200B/drive_c")}}
             << QStringList{"Lutris game (@ROOT@/home/Games/game/drive_c)|home/Games/game/drive_c",
                            QString::fromUtf8("Lutris game (@ROOT@/home/Games/game[U+200B]/drive_c)|"
                                              "home/Games/game\u200B/drive_c")};
 
         QTest::newRow("folder name that is not UTF-8")
-            << Tree{{}, {}, {}, {}, {}, {"home/Games/caf\xff/drive_c"}}
+            << Tree{.rawDirs = {"home/Games/caf\xff/drive_c"}}
             << QStringList{QString::fromUtf8("Lutris caf\uFFFD|home/Games/caf\uFFFD/drive_c")};
 
         // Beyond what is shown of one folder, the lowest ids are kept, not the
         // first listed.
-        Tree many{{}, {{vdf, libraryList({"@ROOT@/" + steam})}}, {}, {}, {}};
+        Tree many{.files = {{vdf, libraryList({"@ROOT@/" + steam})}}};
         QStringList manyShown;
         for (int id = 1100; id >= 1; --id) {
             many.dirs << proton(steam, QByteArray::number(id).constData());
@@ -313,8 +276,9 @@ private slots:
         auto expand = [&](QString text) { return text.replace(QLatin1String("@ROOT@"), root); };
 
         QVERIFY(dir.mkpath(QStringLiteral("home")));
-        for (const QString& path : tree.dirs)
+        for (const QString& path : tree.dirs) {
             QVERIFY2(dir.mkpath(path), qPrintable(path));
+        }
         for (const auto& [path, text] : tree.files) {
             QVERIFY(dir.mkpath(QFileInfo(path).path()));
             QFile file(dir.filePath(path));
@@ -328,8 +292,9 @@ private slots:
         QList<QByteArray> madeRaw; // removed by their bytes, which QDir cannot
         const auto removeRaw = qScopeGuard([&] {
 #ifdef Q_OS_UNIX
-            for (auto it = madeRaw.crbegin(); it != madeRaw.crend(); ++it)
+            for (auto it = madeRaw.crbegin(); it != madeRaw.crend(); ++it) {
                 ::rmdir(it->constData());
+            }
 #endif
         });
         for (const QByteArray& raw : tree.rawDirs) {
@@ -337,10 +302,11 @@ private slots:
             QByteArray path = QFile::encodeName(root);
             for (const QByteArray& name : raw.split('/')) {
                 path += '/' + name;
-                if (::mkdir(path.constData(), 0700) == 0)
+                if (::mkdir(path.constData(), 0700) == 0) {
                     madeRaw << path;
-                else
+                } else {
                     QCOMPARE(errno, EEXIST);
+                }
             }
 #else
             QSKIP(qPrintable(QString::fromLatin1(raw.toHex()) +
@@ -356,8 +322,9 @@ private slots:
 #endif
         }
         QProcessEnvironment env;
-        for (const QString& setting : tree.env)
+        for (const QString& setting : tree.env) {
             env.insert(setting.section(u'=', 0, 0), expand(setting.section(u'=', 1)));
+        }
 
         // Run from inside the home, where a relative prefix would be found if
         // it were taken.
@@ -366,113 +333,127 @@ private slots:
         const QList<Place> places = findGamePlaces(dir.filePath(QStringLiteral("home")), env);
         QVERIFY(QDir::setCurrent(workingDir));
 
-        for (QString& line : expected)
+        for (QString& line : expected) {
             line = expand(line);
+        }
         QStringList found;
-        for (const Place& place : places) // a path in a label is in the system's separators
+        for (const Place& place : places) { // a path in a label is in the system's separators
             found << QDir::fromNativeSeparators(place.label) + u'|' +
                          dir.relativeFilePath(place.path);
+        }
         QCOMPARE(found, expected);
     }
 
-    void readsSteamLibraryList_data()
+    // The check every system's table passes while it is compiled, and what
+    // it finds in a malformed one.
+    void checksPlaceTables_data()
     {
-        QTest::addColumn<QByteArray>("vdf");
-        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QList<PlaceRow>>("rows");
+        QTest::addColumn<PlaceTableFault>("fault");
+        QTest::addColumn<int>("row");
 
-        QTest::newRow("current layout") << libraryList({"/home/u/.local/share/Steam", "/mnt/games"})
-                                        << QStringList{"/home/u/.local/share/Steam", "/mnt/games"};
-        QTest::newRow("old flat layout")
-            << QByteArray("\"LibraryFolders\" { \"TimeNextStatsReport\" \"1700000000\" "
-                          "\"ContentStatsID\" \"-42\" \"1\" \"/mnt/old\" }")
-            << QStringList{"/mnt/old"};
-        QTest::newRow("escapes")
-            << vdfText("'libraryfolders' { '0' { 'path' '/mnt/a \\'b\\' c\\\\d' } }")
-            << QStringList{"/mnt/a \"b\" c\\d"};
-        QTest::newRow("comments, bare words, conditions")
-            << QByteArray("// made by hand\nlibraryfolders\n{\n 0 { label x [$LINUX] // one\n"
-                          "  path /mnt/bare }\n 1 { \"PATH\" \"/mnt/upper\" } }")
-            << QStringList{"/mnt/bare", "/mnt/upper"};
-        QTest::newRow("relative and empty dropped")
-            << libraryList({"", "games", "/mnt/kept"}) << QStringList{"/mnt/kept"};
-        QTest::newRow("truncated keeps what came before")
-            << vdfText("'libraryfolders' { '0' { 'path' '/a' } '1' { 'path' '/b")
-            << QStringList{"/a"};
-        QTest::newRow("stray close stops")
-            << vdfText("'libraryfolders' { } } '0' { 'path' '/a' }") << QStringList{};
-        QTest::newRow("binary") << vdfText("'libraryfolders' { '0' { 'path' '/a' ") + '\0' + " } }"
-                                << QStringList{};
-        QTest::newRow("path outside a library block")
-            << vdfText("'path' '/top' 'x' { 'path' '/one-deep' '1' '/numbered' }") << QStringList{};
-    }
+        const PlaceRow wine{.group = "Wine", .walk = Walk::Prefix, .base = Base::Home};
+        const PlaceRow lutris{.group = "Lutris",
+                              .walk = Walk::PrefixFiles,
+                              .base = Base::ConfigHome,
+                              .path = "lutris/games",
+                              .files = "*.yml",
+                              .prefixesIn = lutrisPrefixes};
+        const PlaceRow epic{.group = "Epic",
+                            .walk = Walk::GameFiles,
+                            .base = Base::ProgramData,
+                            .files = "*.item",
+                            .gameIn = epicManifest};
+        const PlaceRow steamRoot{
+            .group = "Steam", .walk = Walk::SteamRoot, .base = Base::Home, .driveC = DriveC::None};
+        const QList<PlaceRow> fine{wine, lutris, epic};
+        using enum PlaceTableFault;
 
-    void readsSteamLibraryList()
-    {
-        QFETCH(QByteArray, vdf);
-        QFETCH(QStringList, expected);
-        QCOMPARE(steamLibraryFolders(vdf), expected);
-    }
+        const std::span<const PlaceRow> system = placeTable();
+        QTest::newRow("this system's")
+            << QList<PlaceRow>(system.begin(), system.end()) << None << 0;
+        QTest::newRow("well formed") << fine << None << 0;
 
-    void readsSteamAppManifest_data()
-    {
-        QTest::addColumn<QByteArray>("acf");
-        QTest::addColumn<QStringList>("expected"); // id, name, folder; empty for none
-
-        QTest::newRow("whole") << manifest(QString(), "1234560", "Some Game", "SomeGame").second
-                               << QStringList{"1234560", "Some Game", "SomeGame"};
-        QTest::newRow("no name") << manifest(QString(), "70", "", "Half").second
-                                 << QStringList{"70", "", "Half"};
-        QTest::newRow("other keys' blocks, any case")
-            << vdfText("'appstate' { 'AppID' '5' 'UserConfig' { 'name' 'Not it' 'installdir' "
-                       "'no' } 'NAME' 'It' 'InstallDir' 'it' }")
-            << QStringList{"5", "It", "it"};
-        QTest::newRow("truncated keeps what came before")
-            << vdfText("'AppState' { 'appid' '5' 'name' 'Cut' 'installdir' 'c")
-            << QStringList{"5", "Cut", ""};
-        QTest::newRow("no id") << vdfText("'AppState' { 'name' 'x' 'installdir' 'x' }")
-                               << QStringList{};
-        QTest::newRow("id that is no number")
-            << vdfText("'AppState' { 'appid' '../5' 'name' 'x' }") << QStringList{};
-        QTest::newRow("binary") << vdfText("'AppState' { 'appid' '5' ") + '\0' + "}"
-                                << QStringList{};
+        auto row = [&](const char* name, const PlaceRow& last, PlaceTableFault expected) {
+            QTest::newRow(name) << withRow(fine, last) << expected << 3;
+        };
+        row("no group", {.group = "", .walk = Walk::Prefix, .base = Base::Home}, NoGroup);
+        row("a group apart from its rows", wine, GroupSplit);
+        row("a group beginning with orElse",
+            {.group = "Bottles", .walk = Walk::Prefix, .base = Base::Home, .orElse = true},
+            OrElseFirst);
+        row("no path",
+            {.group = "Bottles", .walk = Walk::Prefix, .base = Base::Home, .path = nullptr},
+            NoPath);
+        row("a variable without its name",
+            {.group = "Bottles", .walk = Walk::Prefix, .base = Base::Environment}, NoPath);
+        row("a Flatpak without its base",
+            {.group = "Bottles",
+             .walk = Walk::PrefixesIn,
+             .base = Base::DataHome,
+             .flatpak = {.id = "com.usebottles.bottles"}},
+            FlatpakHalf);
+        row("a registry folder without its value",
+            {.group = "Steam",
+             .walk = Walk::SteamRoot,
+             .base = Base::Registry,
+             .registry = {.key = "HKEY_CURRENT_USER\\Software\\Valve\\Steam"},
+             .driveC = DriveC::None},
+            RegistryBaseUnnamed);
+        row("registry games without their folder value",
+            {.group = "GOG",
+             .walk = Walk::RegistryGames,
+             .base = Base::Registry,
+             .registry = {.key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\GOG.com\\Games",
+                          .gameName = "gameName"}},
+            RegistryGamesUnnamed);
+        row("prefix files without their pattern",
+            {.group = "Heroic",
+             .walk = Walk::PrefixFiles,
+             .base = Base::ConfigHome,
+             .prefixesIn = heroicPrefixes},
+            FilesWithoutPattern);
+        row("prefix files without their reader",
+            {.group = "Heroic",
+             .walk = Walk::PrefixFiles,
+             .base = Base::ConfigHome,
+             .files = "*.json"},
+            PrefixFilesUnread);
+        row("game files with a prefix reader",
+            {.group = "Itch",
+             .walk = Walk::GameFiles,
+             .base = Base::ConfigHome,
+             .files = "*.json",
+             .prefixesIn = heroicPrefixes},
+            GameFilesUnread);
+        row("a reader its walk never calls",
+            {.group = "Bottles",
+             .walk = Walk::PrefixesIn,
+             .base = Base::DataHome,
+             .prefixesIn = lutrisPrefixes},
+            ReaderOfAnotherWalk);
+        row("a prefix without drive C:",
+            {.group = "Bottles", .walk = Walk::Prefix, .base = Base::Home, .driveC = DriveC::None},
+            PrefixWithoutDriveC);
+        QTest::newRow("Steam roots of two drives") << QList<PlaceRow>{steamRoot,
+                                                                      {.group = "Steam",
+                                                                       .walk = Walk::SteamRoot,
+                                                                       .base = Base::DataHome,
+                                                                       .driveC = DriveC::Proton}}
+                                                   << SteamGroupMixed << 1;
+        QTest::newRow("Steam roots with a prefix")
+            << QList<PlaceRow>{steamRoot,
+                               {.group = "Steam", .walk = Walk::Prefix, .base = Base::Home}}
+            << SteamGroupMixed << 1;
     }
-    void readsSteamAppManifest()
+    void checksPlaceTables()
     {
-        QFETCH(QByteArray, acf);
-        QFETCH(QStringList, expected);
-        const std::optional<SteamApp> app = steamAppManifest(acf);
-        const QStringList read =
-            app ? QStringList{app->id, app->name, app->installDir} : QStringList{};
-        QCOMPARE(read, expected);
-    }
-
-    void visibleNames_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("plain") << QStringLiteral("Half-Life 2") << QStringLiteral("Half-Life 2");
-        QTest::newRow("override hides an ending")
-            << QStringLiteral("evil\u202Egpj.exe") << QStringLiteral("evilgpj.exe");
-        QTest::newRow("every direction control")
-            << QStringLiteral(
-                   "\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069h\u200Ei\u200Fj"
-                   "\u061Ck")
-            << QStringLiteral("abcdefghijk");
-        QTest::newRow("zero-width")
-            << QStringLiteral("a\u200Bb\u200Dc\uFEFFd\u2060e") << QStringLiteral("abcde");
-        QTest::newRow("controls shown")
-            << QStringLiteral("a\u0007b\nc") << QStringLiteral("a\uFFFDb\uFFFDc");
-        QTest::newRow("blanks collapsed")
-            << QStringLiteral("  a \u3000 b\u00A0") << QStringLiteral("a b");
-        QTest::newRow("nothing visible")
-            << QStringLiteral("\u200B\u3164") << QStringLiteral("[U+200B U+3164]");
-        QTest::newRow("blank") << QStringLiteral("  ") << QStringLiteral("[U+0020 U+0020]");
-    }
-    void visibleNames()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, shown);
-        QCOMPARE(visibleName(name), shown);
+        QFETCH(QList<PlaceRow>, rows);
+        QFETCH(PlaceTableFault, fault);
+        QFETCH(int, row);
+        const PlaceTableCheck check = checkPlaceTable(rows);
+        QCOMPARE(static_cast<int>(check.fault), static_cast<int>(fault));
+        QCOMPARE(check.row, static_cast<std::size_t>(row));
     }
 
     // A network share whose server has stopped answering: every stat() on it
@@ -482,8 +463,9 @@ private slots:
     {
 #ifdef Q_OS_LINUX
         const QString bindfs = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
-        if (bindfs.isEmpty() || !QFileInfo::exists(QStringLiteral("/dev/fuse")))
+        if (bindfs.isEmpty() || !QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
             QSKIP("needs bindfs and /dev/fuse");
+        }
         QTemporaryDir scratch;
         QVERIFY(scratch.isValid());
         const QDir root(QDir(scratch.path()).canonicalPath());
@@ -502,8 +484,9 @@ private slots:
         QVERIFY(daemon.waitForStarted());
         bool stopped = false;
         const auto unmount = qScopeGuard([&] {
-            if (stopped)
+            if (stopped) {
                 ::kill(static_cast<pid_t>(daemon.processId()), SIGCONT);
+            }
             QProcess::execute(QStringLiteral("umount"), {share});
             daemon.waitForFinished(10000);
         });

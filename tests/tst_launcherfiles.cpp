@@ -1,25 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 // The launchers' files read from their bytes: the KeyValues grammar under
-// Steam's files, the game files of Lutris and Heroic and the Epic launcher's
-// manifests. (Steam's library list and app manifest have their tables in
-// tst_gameplaces.) Each system reads each kind, whichever system's launcher
-// writes it.
+// Steam's files, Steam's library list and app manifests, the game files of
+// Lutris and Heroic and the Epic launcher's manifests. Each system reads each
+// kind, whichever system's launcher writes it.
 #include "keyvalues.h"
 #include "launcherfiles.h"
+#include "launchertexts.h"
 
 #include <QTest>
-
-namespace
-{
-
-// Text written with ' for ", to keep the rows readable.
-QByteArray quoted(const char* text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
-} // namespace
 
 class TestLauncherFiles : public QObject
 {
@@ -62,10 +51,81 @@ private slots:
         readKeyValues(text, [&](const QList<QByteArray>& blocks, const QByteArray& key,
                                 const QByteArray& value) {
             QByteArray line;
-            for (const QByteArray& block : blocks)
+            for (const QByteArray& block : blocks) {
                 line += block + '/';
+            }
             read << QString::fromUtf8(line + key + '=' + value);
         });
+        QCOMPARE(read, expected);
+    }
+
+    void readsSteamLibraryList_data()
+    {
+        QTest::addColumn<QByteArray>("vdf");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("current layout") << libraryList({"/home/u/.local/share/Steam", "/mnt/games"})
+                                        << QStringList{"/home/u/.local/share/Steam", "/mnt/games"};
+        QTest::newRow("old flat layout")
+            << QByteArray("\"LibraryFolders\" { \"TimeNextStatsReport\" \"1700000000\" "
+                          "\"ContentStatsID\" \"-42\" \"1\" \"/mnt/old\" }")
+            << QStringList{"/mnt/old"};
+        QTest::newRow("escapes")
+            << quoted("'libraryfolders' { '0' { 'path' '/mnt/a \\'b\\' c\\\\d' } }")
+            << QStringList{"/mnt/a \"b\" c\\d"};
+        QTest::newRow("comments, bare words, conditions")
+            << QByteArray("// made by hand\nlibraryfolders\n{\n 0 { label x [$LINUX] // one\n"
+                          "  path /mnt/bare }\n 1 { \"PATH\" \"/mnt/upper\" } }")
+            << QStringList{"/mnt/bare", "/mnt/upper"};
+        QTest::newRow("relative and empty dropped")
+            << libraryList({"", "games", "/mnt/kept"}) << QStringList{"/mnt/kept"};
+        QTest::newRow("truncated keeps what came before")
+            << quoted("'libraryfolders' { '0' { 'path' '/a' } '1' { 'path' '/b")
+            << QStringList{"/a"};
+        QTest::newRow("stray close stops")
+            << quoted("'libraryfolders' { } } '0' { 'path' '/a' }") << QStringList{};
+        QTest::newRow("binary") << quoted("'libraryfolders' { '0' { 'path' '/a' ") + '\0' + " } }"
+                                << QStringList{};
+        QTest::newRow("path outside a library block")
+            << quoted("'path' '/top' 'x' { 'path' '/one-deep' '1' '/numbered' }") << QStringList{};
+    }
+
+    void readsSteamLibraryList()
+    {
+        QFETCH(QByteArray, vdf);
+        QFETCH(QStringList, expected);
+        QCOMPARE(steamLibraryFolders(vdf), expected);
+    }
+
+    void readsSteamAppManifest_data()
+    {
+        QTest::addColumn<QByteArray>("acf");
+        QTest::addColumn<QStringList>("expected"); // id, name, folder; empty for none
+
+        QTest::newRow("whole") << appManifest("1234560", "Some Game", "SomeGame")
+                               << QStringList{"1234560", "Some Game", "SomeGame"};
+        QTest::newRow("no name") << appManifest("70", "", "Half") << QStringList{"70", "", "Half"};
+        QTest::newRow("other keys' blocks, any case")
+            << quoted("'appstate' { 'AppID' '5' 'UserConfig' { 'name' 'Not it' 'installdir' "
+                      "'no' } 'NAME' 'It' 'InstallDir' 'it' }")
+            << QStringList{"5", "It", "it"};
+        QTest::newRow("truncated keeps what came before")
+            << quoted("'AppState' { 'appid' '5' 'name' 'Cut' 'installdir' 'c")
+            << QStringList{"5", "Cut", ""};
+        QTest::newRow("no id") << quoted("'AppState' { 'name' 'x' 'installdir' 'x' }")
+                               << QStringList{};
+        QTest::newRow("id that is no number")
+            << quoted("'AppState' { 'appid' '../5' 'name' 'x' }") << QStringList{};
+        QTest::newRow("binary") << quoted("'AppState' { 'appid' '5' ") + '\0' + "}"
+                                << QStringList{};
+    }
+    void readsSteamAppManifest()
+    {
+        QFETCH(QByteArray, acf);
+        QFETCH(QStringList, expected);
+        const std::optional<SteamApp> app = steamAppManifest(acf);
+        const QStringList read =
+            app ? QStringList{app->id, app->name, app->installDir} : QStringList{};
         QCOMPARE(read, expected);
     }
 

@@ -20,8 +20,9 @@ namespace
 QString shown(const QList<Place>& places)
 {
     QStringList lines;
-    for (const Place& place : places)
+    for (const Place& place : places) {
         lines << place.label + u'|' + QDir::fromNativeSeparators(place.path).toCaseFolded();
+    }
     return lines.join(u'\n');
 }
 
