@@ -16,7 +16,8 @@ import re
 import sys
 import zipfile
 
-BUILT_IN = ["zlib", "PCRE2", "libpng", "LibJPEG", "FreeType", "HarfBuzz", "double-conversion"]
+# Qt's own copies, by their folders below src/3rdparty.
+BUILT_IN = ["zlib", "pcre2", "libpng", "libjpeg", "freetype", "harfbuzz-ng", "double-conversion"]
 
 
 def main(path):
@@ -52,9 +53,9 @@ def main(path):
         need(named and not missing, f"every piece's licence text is in the zip ({len(named)} files)",
              f"licence texts missing or empty: {missing}")
         pieces = re.findall(r"^== (.+?)\r?$", listing, re.M)
+        folders = re.findall(r"^   part of Qt \(src/3rdparty/([^)/]+)\)\r?$", listing, re.M)
         for piece in BUILT_IN:
-            need(any(piece.lower() in p.lower() for p in pieces), f"{piece} is listed",
-                 f"{piece}, which Qt builds in, is not listed")
+            need(piece in folders, f"{piece} is listed", f"{piece}, which Qt builds in, is not listed")
         need(any("mingw" in p.lower() for p in pieces), "the MinGW-w64 runtime is listed",
              "the compiler's runtime is not listed")
     sys.exit(1 if failures else 0)
