@@ -37,11 +37,12 @@ bool abstractAddress(const QString& name, Address& address)
 {
     const QByteArray bytes = name.toUtf8();
     address.un.sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(bytes.size()) + 1 > sizeof address.un.sun_path) {
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (size + 1 > sizeof address.un.sun_path) {
         return false;
     }
-    std::memcpy(address.un.sun_path + 1, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    address.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + bytes.size());
+    std::memcpy(address.un.sun_path + 1, bytes.constData(), size);
+    address.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
     return true;
 }
 
