@@ -12,10 +12,10 @@
 set -euo pipefail
 
 HERE=$(dirname "${BASH_SOURCE[0]}")
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-release.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/../scripts/lib.sh"
+arguments 0 0 "" "$@"
+make_work release
 FAIL_LATER=true
 
 mkdir -p "$WORK/package" "$WORK/windows"

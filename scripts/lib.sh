@@ -64,6 +64,16 @@ clean_up_work() {
     rm -rf "$WORK"
 }
 
+# fresh_source_copy <folder> — a copy of the sources made afresh in the
+# folder (without build folders, version control and caches), every file
+# dated now: the releases' second builds, which must give the same bytes.
+fresh_source_copy() {
+    rm -rf "$1"
+    mkdir -p "$1"
+    tar -C "$KELMORA_ROOT" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
+        tar -C "$1" --touch -xf -
+}
+
 # own_network_namespace <script> [argument...] — as root, runs the script
 # again in a network namespace of its own. Copies of the program find each
 # other by a name in the network namespace, so a test's copies then meet

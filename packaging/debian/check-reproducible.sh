@@ -20,10 +20,7 @@ FIRST=$(realpath -e -- "$1")
 [[ -n $2 ]] || { echo "$0: the second folder is empty" >&2; exit 2; }
 AGAIN=$(realpath -m -- "$2")
 
-rm -rf "$AGAIN/source"
-mkdir -p "$AGAIN/source"
-tar -C "$KELMORA_ROOT" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
-    tar -C "$AGAIN/source" --touch -xf -
+fresh_source_copy "$AGAIN/source"
 bash "$AGAIN/source/packaging/debian/build-package.sh" "$AGAIN/build" >/dev/null
 SECOND=$(realpath -e -- "$AGAIN/build/$(basename "$FIRST")")
 if cmp "$FIRST" "$SECOND"; then

@@ -14,25 +14,21 @@
 #   bash packaging/portable/check-reproducible.sh path/to/kelmora-<version>-linux-x86_64.tar.gz <second folder>
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 path/to/kelmora-<version>-linux-x86_64.tar.gz <second folder>" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 2 2 "path/to/kelmora-<version>-linux-x86_64.tar.gz <second folder>" "$@"
 FIRST=$(realpath -e -- "$1")
 [[ -n $2 ]] || { echo "$0: the second folder is empty" >&2; exit 2; }
 AGAIN=$(realpath -m -- "$2")
-SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 first_build=$(dirname "$FIRST")
-if [[ $first_build == "$SOURCE"/* ]]; then
-    build=$AGAIN/source/${first_build#"$SOURCE"/}
+if [[ $first_build == "$KELMORA_ROOT"/* ]]; then
+    build=$AGAIN/source/${first_build#"$KELMORA_ROOT"/}
 else
     build=$AGAIN/build
 fi
 
-rm -rf "$AGAIN/source" "$AGAIN/build"
-mkdir -p "$AGAIN/source"
-tar -C "$SOURCE" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
-    tar -C "$AGAIN/source" --touch -xf -
+rm -rf "$AGAIN/build"
+fresh_source_copy "$AGAIN/source"
 bash "$AGAIN/source/packaging/portable/build-portable.sh" "$build" >/dev/null
 SECOND=$(realpath -e -- "$build/$(basename "$FIRST")")
 if cmp "$FIRST" "$SECOND"; then
@@ -41,8 +37,7 @@ if cmp "$FIRST" "$SECOND"; then
 fi
 
 echo "FAIL: two builds of the portable folder differ" >&2
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-repro.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+make_work repro
 for n in 1 2; do
     tarball=$FIRST
     ((n == 1)) || tarball=$SECOND

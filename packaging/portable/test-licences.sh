@@ -9,16 +9,12 @@
 #   bash packaging/portable/test-licences.sh path/to/kelmora-<version>-linux-x86_64.tar.gz
 set -euo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 path/to/kelmora-<version>-linux-x86_64.tar.gz" >&2
-    exit 2
-fi
-TARBALL=$(realpath -e -- "$1")
-CHECK=$(dirname "${BASH_SOURCE[0]}")/check-licences.sh
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-licences.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 1 1 "path/to/kelmora-<version>-linux-x86_64.tar.gz" "$@"
+TARBALL=$(realpath -e -- "$1")
+CHECK=$(dirname "${BASH_SOURCE[0]}")/check-licences.sh
+make_work licences
 FAIL_LATER=true
 
 tar xzf "$TARBALL" -C "$WORK"

@@ -22,7 +22,6 @@ FIRST=$(realpath -e -- "$1")
 NAME=$2
 [[ -n $3 ]] || { echo "$0: the second folder is empty" >&2; exit 2; }
 AGAIN=$(realpath -m -- "$3")
-SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 KELMORA_QT_WINDOWS=$(sed -n 's/^KELMORA_QT_WINDOWS:PATH=//p' "$FIRST/CMakeCache.txt")
@@ -33,9 +32,7 @@ export KELMORA_QT_WINDOWS
 unset KELMORA_SIGN_PKCS12
 start=$SECONDS
 rm -rf "$AGAIN"
-mkdir -p "$AGAIN/source"
-tar -C "$SOURCE" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
-    tar -C "$AGAIN/source" --touch -xf -
+fresh_source_copy "$AGAIN/source"
 (
     cd "$AGAIN/source"
     cmake --preset windows -DBUILD_TESTING=OFF >"$AGAIN/configure.log"
@@ -58,8 +55,7 @@ done
 
 # Where: the zip's files, and the sections of kelmora.exe that hold the
 # differing bytes.
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-repro.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+make_work repro
 unzip -q "$FIRST/$NAME.zip" -d "$WORK/1"
 unzip -q "$SECOND/$NAME.zip" -d "$WORK/2"
 diff -r "$WORK/1" "$WORK/2" >&2 || true

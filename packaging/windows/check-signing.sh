@@ -13,18 +13,14 @@
 #   bash packaging/windows/check-signing.sh <CPackConfig.cmake> <unsigned zip> <folder>
 set -euo pipefail
 
-if (($# != 3)); then
-    echo "usage: $0 <CPackConfig.cmake> <unsigned zip> <folder>" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 3 3 "<CPackConfig.cmake> <unsigned zip> <folder>" "$@"
 CONFIG=$(realpath -e -- "$1")
 UNSIGNED=$(realpath -e -- "$2")
 OUT=$(realpath -m -- "$3")
-# shellcheck source-path=SCRIPTDIR
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 require_tools openssl osslsigncode unzip
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-signing.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+make_work signing
 
 unzip -q "$UNSIGNED" kelmora.exe -d "$WORK/unsigned"
 if osslsigncode extract-signature -in "$WORK/unsigned/kelmora.exe" -out "$WORK/none" >/dev/null 2>&1; then

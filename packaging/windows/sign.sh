@@ -19,17 +19,15 @@
 #   bash packaging/windows/sign.sh <program.exe>...
 set -euo pipefail
 
-if (($# == 0)); then
-    echo "usage: $0 <program.exe>..." >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 1 '' "<program.exe>..." "$@"
 if [[ -z ${KELMORA_SIGN_PKCS12:-} ]]; then
     echo "$0: KELMORA_SIGN_PKCS12 names no certificate" >&2
     exit 2
 fi
 PKCS12=$(realpath -e -- "$KELMORA_SIGN_PKCS12")
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-sign.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+make_work sign
 # mktemp makes the folder for its owner alone; printf is the shell's own, so
 # the password is in no process's arguments.
 printf '%s' "${KELMORA_SIGN_PASSWORD:-}" >"$WORK/password"

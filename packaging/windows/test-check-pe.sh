@@ -9,17 +9,13 @@
 #   bash packaging/windows/test-check-pe.sh <mingw-w64 gcc> <mingw-w64 nm>
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 <mingw gcc> <mingw nm>" >&2
-    exit 2
-fi
-CC=$1
-NM=$2
 HERE=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source-path=SCRIPTDIR
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kelmora-pe.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+source "$HERE/../../scripts/lib.sh"
+arguments 2 2 "<mingw gcc> <mingw nm>" "$@"
+CC=$1
+NM=$2
+make_work pe
 
 cat >"$WORK/hello.c" <<'CEOF'
 #include <stdio.h>
