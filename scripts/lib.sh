@@ -74,6 +74,14 @@ fresh_source_copy() {
         tar -C "$1" --touch -xf -
 }
 
+# built_again_same <first> <second> — whether a release file built a second
+# time, from a fresh copy of the sources (fresh_source_copy), is the same as
+# the first, byte for byte; says so when it is.
+built_again_same() {
+    cmp "$1" "$2" || return 1
+    echo "ok: $(basename "$1") is the same, byte for byte, built again from a fresh copy"
+}
+
 # own_network_namespace <script> [argument...] — as root, runs the script
 # again in a network namespace of its own. Copies of the program find each
 # other by a name in the network namespace, so a test's copies then meet

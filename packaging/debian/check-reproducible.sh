@@ -23,10 +23,7 @@ AGAIN=$(realpath -m -- "$2")
 fresh_source_copy "$AGAIN/source"
 bash "$AGAIN/source/packaging/debian/build-package.sh" "$AGAIN/build" >/dev/null
 SECOND=$(realpath -e -- "$AGAIN/build/$(basename "$FIRST")")
-if cmp "$FIRST" "$SECOND"; then
-    echo "ok: $(basename "$FIRST") is the same, byte for byte, built again from a fresh copy"
-    exit 0
-fi
+built_again_same "$FIRST" "$SECOND" && exit 0
 
 echo "FAIL: two builds of the package differ" >&2
 make_work repro

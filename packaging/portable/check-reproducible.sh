@@ -31,10 +31,7 @@ rm -rf "$AGAIN/build"
 fresh_source_copy "$AGAIN/source"
 bash "$AGAIN/source/packaging/portable/build-portable.sh" "$build" >/dev/null
 SECOND=$(realpath -e -- "$build/$(basename "$FIRST")")
-if cmp "$FIRST" "$SECOND"; then
-    echo "ok: $(basename "$FIRST") is the same, byte for byte, built again from a fresh copy"
-    exit 0
-fi
+built_again_same "$FIRST" "$SECOND" && exit 0
 
 echo "FAIL: two builds of the portable folder differ" >&2
 make_work repro

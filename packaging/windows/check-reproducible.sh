@@ -45,11 +45,7 @@ SECOND=$AGAIN/source/build-windows
 
 FAIL_LATER=true
 for file in "$NAME.zip" "$NAME.exe"; do
-    if cmp "$FIRST/$file" "$SECOND/$file"; then
-        echo "ok: $file is the same, byte for byte, built again from a fresh copy"
-    else
-        fail "$file differs between the two builds"
-    fi
+    built_again_same "$FIRST/$file" "$SECOND/$file" || fail "$file differs between the two builds"
 done
 ((STATUS == 0)) && exit 0
 
