@@ -77,6 +77,13 @@ cd "$work/build"
 cmake --build . --parallel
 cmake --install .
 python3 "$here/scripts/qt-licence-records.py" "$work/src/qtbase" "$work/build" "$prefix/share/kelmora"
+# The build's own facts, kept as they are so that the records can be made again
+# from them without building Qt again: the source package it was built from and
+# the dependency records of every compile, with the folders they name.
+mkdir -p "$prefix/share/kelmora/build-facts"
+cp "$work/src"/*.dsc "$work/src"/*.tar.* "$prefix/share/kelmora/build-facts/"
+ninja -C "$work/build" -t deps | xz -T1 -6 > "$prefix/share/kelmora/build-facts/ninja-deps.txt.xz"
+printf 'source\t%s\nbuild\t%s\n' "$work/src/qtbase" "$work/build" > "$prefix/share/kelmora/build-facts/roots.txt"
 # Only the prefix is kept (the build tree is about 2 GB).
 cd /
 rm -rf "$work"
