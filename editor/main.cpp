@@ -44,8 +44,6 @@ int main(int argc, char* argv[])
     // ending the program; Qt's dialog keeps no history anywhere.
     ignoreWriteLimitSignal();
     keepNoToolkitSettings();
-    // Every close request of the window reaches it (process.h).
-    useOwnEventLoop();
 
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);

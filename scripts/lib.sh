@@ -82,14 +82,26 @@ built_again_same() {
     echo "ok: $(basename "$1") is the same, byte for byte, built again from a fresh copy"
 }
 
-# own_network_namespace <script> [argument...] — as root, runs the script
-# again in a network namespace of its own. Copies of the program find each
-# other by a name in the network namespace, so a test's copies then meet
-# neither a Kelmora the user runs nor another test's.
+# own_network_namespace <script> [argument...] — runs the script again in a
+# network namespace of its own: as root a plain one, otherwise (or where root
+# may not make one) inside a user namespace of its own that maps the user to
+# itself, or else to root. Copies of the program find each other by a name in
+# the network namespace, so a test's copies then meet neither a Kelmora the
+# user runs nor another test's. Where no such namespace can be made, the
+# script is skipped (SKIPPED) and says why: it would meet them.
 own_network_namespace() {
-    if [[ -z ${KELMORA_OWN_NET:-} ]] && ((EUID == 0)) && unshare --net true 2>/dev/null; then
-        KELMORA_OWN_NET=1 exec unshare --net -- bash "$@"
-    fi
+    [[ -z ${KELMORA_OWN_NET:-} ]] || return 0
+    local way
+    for way in "--net" "--user --map-current-user --net" "--user --map-root-user --net"; do
+        # shellcheck disable=SC2086  # the options, word by word
+        if unshare $way true 2>/dev/null; then
+            KELMORA_OWN_NET=1 exec unshare $way -- bash "$@"
+        fi
+    done
+    echo "skipped: no network namespace of its own can be made here (it needs root or" \
+        "unprivileged user namespaces), and without one the program started here would" \
+        "meet a Kelmora this user runs" >&2
+    exit "$SKIPPED"
 }
 
 # stop_programs — ends every process recorded under WORK (stop_started) and,

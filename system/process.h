@@ -17,9 +17,3 @@ void ignoreWriteLimitSignal();
 // the process to a place where nothing can ever be written (on Windows, see
 // systemdialog_win.cpp).
 void keepNoToolkitSettings();
-
-// Sets up the toolkit's event loop so that no request of the window system
-// waits unseen: on X11 Qt's own loop, which reads the display's events on
-// every turn, in place of the GLib one, which can miss being woken for them.
-// Called before the application object is made.
-void useOwnEventLoop();

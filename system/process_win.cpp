@@ -21,6 +21,3 @@ void keepNoToolkitSettings()
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("NUL:"));
 }
-
-// Windows has one event loop, Qt's own.
-void useOwnEventLoop() {}

@@ -41,6 +41,7 @@ add_test(NAME package_run
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/package-run.sh ${deb} ${PROJECT_VERSION}
         ${KELMORA_APP_ID})
 set_tests_properties(package_build PROPERTIES FIXTURES_SETUP package TIMEOUT 1800)
+set_tests_properties(package_run PROPERTIES SKIP_RETURN_CODE 77)
 set_tests_properties(package_contents package_lintian package_hardening package_run PROPERTIES
     FIXTURES_REQUIRED package TIMEOUT 300)
 set_tests_properties(package_reproducible PROPERTIES FIXTURES_REQUIRED package TIMEOUT 1800)

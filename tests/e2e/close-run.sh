@@ -9,14 +9,19 @@
 # typing its path, and once the dialog is gone asks the window to close with
 # WM_DELETE_WINDOW, once: the program must end. The first round also checks
 # that a request made while a message box or the dialog is up is refused.
+# The request is sent as a window manager sends it (close_window): the sender
+# waits for the server's answer before it hangs up. A sender that flushes and
+# hangs up at once loses its message now and then on a busy machine, before
+# the server has it, whatever program the window belongs to.
 #
 #   bash tests/e2e/close-run.sh path/to/kelmora <version of project()> [rounds]
 #
 # Rounds default to 20, enough to catch in one run a fault of one in five
 # (missed with a chance of about 1 %). Needs Xvfb, xdotool, python3, procps
 # and dbus-daemon; exits with 77 (skipped) when one is missing. Without
-# at-spi2-core's bus launcher it runs without an accessibility bus. Leaves
-# nothing running or on disk.
+# at-spi2-core's bus launcher it runs without an accessibility bus. Runs in a
+# network namespace of its own (own_network_namespace). Leaves nothing running
+# or on disk.
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -11,12 +11,15 @@
 #
 #   bash tests/e2e/package-run.sh path/to/kelmora_<version>_<arch>.deb <version> <app id>
 #
-# Needs dpkg-deb, Xvfb, xdotool, xprop (x11-utils), python3 and procps.
+# Runs in a network namespace of its own, so that it never meets a Kelmora
+# the user runs (own_network_namespace). Needs dpkg-deb, Xvfb, xdotool, xprop
+# (x11-utils), python3 and procps.
 set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 arguments 3 3 "path/to/kelmora.deb version app-id" "$@"
+own_network_namespace "$0" "$@"
 DEB=$(realpath -e -- "$1")
 VERSION=$2
 APP_ID=$3

@@ -9,9 +9,10 @@
 #
 # Needs Xvfb, xdotool, xwininfo, xclip, python3 and procps; exits with 77
 # (skipped) when one of them is missing. The scenario of a share that does not
-# answer also needs bindfs and /dev/fuse, and is passed over without them. Works
-# from any directory, as root or not, with or without DISPLAY; leaves nothing
-# running or on disk.
+# answer also needs bindfs and a /dev/fuse it may open, and is passed over
+# without them. Works from any directory, as root or not, with or without
+# DISPLAY, in a network namespace of its own (own_network_namespace: it never
+# meets a Kelmora the user runs); leaves nothing running or on disk.
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -340,8 +341,8 @@ scenario_without_display() {
 # search's time limit, and the program ends at once when it is cancelled,
 # with the search still waiting on the share.
 scenario_dead_share() {
-    if ! command -v bindfs >/dev/null || [[ ! -e /dev/fuse ]]; then
-        echo "# skipped: needs bindfs and /dev/fuse"
+    if ! command -v bindfs >/dev/null || [[ ! -r /dev/fuse || ! -w /dev/fuse ]]; then
+        echo "# skipped: needs bindfs and a /dev/fuse it may open"
         return 0
     fi
     mkdir -p served/lib/steamapps/compatdata/7/pfx/drive_c share \
