@@ -74,8 +74,10 @@ def unpack_source(facts, into):
     dscs = glob.glob(os.path.join(facts, "*.dsc"))
     tarballs = glob.glob(os.path.join(facts, "qtbase-source.tar.*"))
     if len(dscs) == 1:
-        subprocess.run(["dpkg-source", "--no-copy", "-x", dscs[0], into], check=True,
-                       stdout=subprocess.DEVNULL)
+        unpacked = subprocess.run(["dpkg-source", "--no-copy", "-x", dscs[0], into],
+                                  capture_output=True, text=True)
+        if unpacked.returncode != 0:
+            raise Failure(f"dpkg-source cannot unpack {dscs[0]}: {unpacked.stderr.strip()}")
         fields = {}
         with open(dscs[0], encoding="utf-8") as f:
             for line in f:

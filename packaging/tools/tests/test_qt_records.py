@@ -6,6 +6,7 @@ machine's C compiler so that the dependency records are real; its facts
 written as for a Qt built otherwise (write_facts), then the records made
 from them once."""
 import hashlib
+import lzma
 import os
 import shutil
 import subprocess
@@ -74,6 +75,35 @@ class Records(unittest.TestCase):
         os.utime(marker, (1, 1))
         self.assertEqual(qt_records.make(self.prefix), records)
         self.assertEqual(os.stat(marker).st_mtime, 1)
+
+    @unittest.skipUnless(shutil.which("dpkg-source"), "dpkg-source is missing")
+    def test_made_from_a_source_package(self):
+        # The facts as scripts/build-windows-qt.sh keeps them: the source
+        # package, the dependency records, the two folders.
+        write(f"{self.source}/debian/changelog",
+              "qt6-base (6.4.2) unstable; urgency=medium\n\n  * Made up.\n\n"
+              " -- Kelmora developers <kelmora@example.org>  Wed, 16 Dec 2026 12:00:00 +0000\n")
+        write(f"{self.source}/debian/control", "Source: qt6-base\nMaintainer: Kelmora <kelmora@example.org>\n\n"
+              "Package: qt6-base\nArchitecture: any\nDescription: made up\n made up\n")
+        write(f"{self.source}/debian/source/format", "3.0 (native)\n")
+        packages = os.path.join(self.tmp.name, "packages")
+        os.makedirs(packages)
+        subprocess.run(["dpkg-source", "-b", self.source], cwd=packages, check=True, capture_output=True)
+        facts = os.path.join(self.prefix, qt_records.FACTS)
+        os.makedirs(facts)
+        for name in os.listdir(packages):
+            shutil.copy(os.path.join(packages, name), facts)
+        deps = subprocess.run(["ninja", "-C", self.build, "-t", "deps"], check=True,
+                              capture_output=True).stdout
+        with lzma.open(os.path.join(facts, "ninja-deps.txt.xz"), "wb") as f:
+            f.write(deps)
+        write(os.path.join(facts, "roots.txt"), f"source\t{self.source}\nbuild\t{self.build}\n")
+        shutil.rmtree(self.source)
+        records = qt_records.make(self.prefix)
+        self.assertEqual(qt_records.source_of(records), ("qt6-base", "6.4.2"))
+        with open(os.path.join(records, "qt-compiled-files.txt"), encoding="utf-8") as f:
+            self.assertIn("BundledZLIB\tsrc/3rdparty/zlib/adler32.c\n", f.read())
+        self.assertTrue(os.path.isfile(os.path.join(records, "qt-source", "src/3rdparty/zlib/LICENSE")))
 
     def test_the_folder_follows_the_code(self):
         first = qt_records.records_folder(self.prefix)
