@@ -211,13 +211,19 @@ class Portable(unittest.TestCase):
     def test_papers(self):
         self.make()
         listing = read(os.path.join(self.folder, "licenses/THIRD-PARTY.txt"))
-        pieces = {p["name"].split(" ")[0]: p for p in read_listing(listing)}
-        self.assertEqual(pieces["Qt"]["Licence text"], ["licenses/common/LGPL-3.txt", "licenses/common/GPL-3.txt"])
-        self.assertEqual(pieces["Qt"]["File"], ["plugins/platforms/libqown.so"])
-        self.assertIn(f"Qt 6.4.2 ({os.path.realpath(self.qt)})", pieces["Qt"]["Source"])
-        self.assertEqual(pieces["libqt6core6"]["File"], ["lib/libQt6Core.so.6"])
-        self.assertEqual(pieces["libqt6core6"]["Licence text"], ["licenses/debian/qt6-base.txt"])
-        self.assertTrue(pieces["libqt6core6"]["Source"][0].startswith("qt6-base "))
+        pieces = read_listing(listing)
+        qt = pieces[0]
+        self.assertEqual(qt["name"], "Qt 6.4.2")
+        self.assertEqual(qt["Licence text"], ["licenses/common/LGPL-3.txt", "licenses/common/GPL-3.txt"])
+        self.assertEqual(qt["File"], ["plugins/platforms/libqown.so"])
+        self.assertIn(f"Qt 6.4.2 ({os.path.realpath(self.qt)})", qt["Source"])
+        # Qt Core's piece is its Debian package (libqt6core6, libqt6core6t64 in newer releases).
+        core = [p for p in pieces if p["File"] == ["lib/libQt6Core.so.6"]]
+        self.assertEqual(len(core), 1, pieces)
+        self.assertRegex(core[0]["name"], r"^libqt6core6\S* \S+ \(Debian\)$")
+        self.assertEqual(core[0]["Licence text"], ["licenses/debian/qt6-base.txt"])
+        self.assertTrue(core[0]["Source"][0].startswith("qt6-base "))
+        self.assertIn(core[0]["Source"][0], qt["Source"])
         notice = read(os.path.join(self.folder, "NOTICE.txt"))
         self.assertIn("https://snapshot.debian.org/package/qt6-base/", notice)
         self.assertIn("licenses/debian/qt6-base.txt", notice)
