@@ -128,69 +128,10 @@ cp "$PROGRAM_TS" "$HERE/texts.ts"
 
 echo "== fonts/KelmoraUI.otf"
 mkdir -p "$HERE/fonts"
-"$PYTHON" - "$HERE/texts.ts" "$EDITOR_DIR" "$HERE/qt-texts.txt" "$LOCALE_CHARS$EXTRA_CHARS$ZONE_CHARS" \
-    "$WORK/chars.txt" "${QT_TSS[@]}" <<'PYEOF'
-import pathlib
-import sys
-import xml.etree.ElementTree as ET
+"$PYTHON" "$HERE/font-chars.py" "$HERE/texts.ts" "$EDITOR_DIR" "$HERE/qt-texts.txt" "$LOCALE_CHARS$EXTRA_CHARS$ZONE_CHARS" \
+    "$WORK/chars.txt" "${QT_TSS[@]}"
 
-program_ts, editor_dir, qt_list, fixed_chars, out_path, *qt_tss = sys.argv[1:]
-
-def messages(ts_path):
-    """(context, source, [source and translations]) for every message of a .ts file."""
-    for context in ET.parse(ts_path).getroot().iter('context'):
-        name = context.findtext('name')
-        for message in context.iter('message'):
-            source = message.findtext('source') or ''
-            translation = message.find('translation')
-            forms = [] if translation is None else [translation.text or ''] + [
-                n.text or '' for n in translation.iter('numerusform')]
-            yield name, source, [source] + [f for f in forms if f]
-
-texts = [t for _, _, forms in messages(program_ts) for t in forms]
-if not texts:
-    sys.exit(f'{program_ts}: no texts')
-# Captions of the forms that are not for translation are still shown.
-for ui in sorted(pathlib.Path(editor_dir).glob('*.ui')):
-    texts += [s.text or '' for s in ET.parse(ui).getroot().iter('string') if s.get('notr') == 'true']
-
-wanted = {}  # context -> None (all messages) or set of sources
-for line in open(qt_list, encoding='utf-8'):
-    words = line.split('#', 1)[0].split()
-    if len(words) == 1:
-        wanted[words[0]] = None
-    elif len(words) == 2:
-        wanted.setdefault(words[0], set()).add(words[1])
-for qt_ts in qt_tss:
-    found = {}
-    for context, source, forms in messages(qt_ts):
-        if context in wanted and (wanted[context] is None or source in wanted[context]) and forms[1:]:
-            found.setdefault(context, set()).add(source)
-            texts += forms[1:]
-    for context, sources in wanted.items():
-        got = found.get(context, set())
-        missing = sorted(sources - got) if sources is not None else ([] if got else ['any message'])
-        if missing:
-            sys.exit(f'{qt_ts}: no translation of {", ".join(sorted(missing))} in context {context}; '
-                     'update qt-texts.txt')
-
-chars = set(fixed_chars) | {c for t in texts for c in t if not c.isspace()}
-with open(out_path, 'w', encoding='utf-8') as f:
-    f.write(''.join(sorted(chars)) + '\n')
-print(f'   {len(texts)} texts, {len(chars)} characters')
-PYEOF
-
-FACE=$("$PYTHON" - "$CJK_TTC" "$FONT_FAMILY" <<'PYEOF'
-import sys
-from fontTools.ttLib import TTCollection
-path, family = sys.argv[1:]
-found = [i for i, f in enumerate(TTCollection(path, lazy=True).fonts)
-         if f['name'].getDebugName(1) == family and f['name'].getDebugName(2) == 'Regular']
-if len(found) != 1:
-    sys.exit(f'expected one "{family}" Regular face in {path}, found {found}')
-print(found[0])
-PYEOF
-)
+FACE=$("$PYTHON" "$HERE/font-face.py" "$CJK_TTC" "$FONT_FAMILY")
 # The default layout features are kept (all of them would add some 370 unused alternates), and all
 # name records, so the copyright, licence and trademark notices travel with the font.
 "$PYTHON" -m fontTools.subset "$CJK_TTC" \
@@ -201,19 +142,7 @@ PYEOF
     --notdef-outline \
     --no-recalc-timestamp \
     --output-file="$HERE/fonts/KelmoraUI.otf"
-"$PYTHON" - "$HERE/fonts/KelmoraUI.otf" "$WORK/chars.txt" "$FONT_FAMILY" <<'PYEOF'
-import sys
-from fontTools.ttLib import TTFont
-font_path, chars_path, family = sys.argv[1:]
-font = TTFont(font_path)
-assert font['name'].getDebugName(1) == family, font['name'].getDebugName(1)
-cmap = font.getBestCmap()
-wanted = {ord(c) for c in open(chars_path, encoding='utf-8').read().strip()} | set(range(0x20, 0x7F))
-missing = sorted(c for c in wanted if c not in cmap)
-if missing:
-    sys.exit('not in the font: ' + ' '.join(f'U+{c:04X}' for c in missing))
-print(f'   {len(cmap)} characters, {len(font.getGlyphOrder())} glyphs')
-PYEOF
+"$PYTHON" "$HERE/check-font.py" "$HERE/fonts/KelmoraUI.otf" "$WORK/chars.txt" "$FONT_FAMILY"
 
 echo "== fonts/OFL.txt"
 grep -q 'SIL OPEN FONT LICENSE Version 1.1' "$CJK_COPYRIGHT" ||

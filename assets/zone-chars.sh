@@ -15,14 +15,6 @@ fi
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 BUILD=$(mktemp -d)
 trap 'rm -rf "$BUILD"' EXIT
-cat >"$BUILD/CMakeLists.txt" <<CMAKE
-cmake_minimum_required(VERSION 3.16)
-project(zone_chars CXX)
-set(CMAKE_CXX_STANDARD 20)
-find_package(Qt6 REQUIRED COMPONENTS Core)
-add_executable(zone-chars "$HERE/zone-chars.cpp")
-target_link_libraries(zone-chars PRIVATE Qt6::Core)
-CMAKE
-cmake -S "$BUILD" -B "$BUILD/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$HERE/zone-chars" -B "$BUILD/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD/build" >/dev/null
 "$BUILD/build/zone-chars" "$1"

@@ -27,7 +27,7 @@
 #   --nxcompat, binutils' defaults since 2.36, said here so that no older
 #   linker leaves them out);
 # - the source and build folders are mapped out of the program, as on Linux.
-# GCC has no Control Flow Guard (/guard:cf); packaging/windows/check-pe.py
+# GCC has no Control Flow Guard (/guard:cf); the release tools' check-hardening
 # checks the rest in the released program.
 if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     if(NOT KELMORA_SANITIZE)

@@ -9,14 +9,11 @@
 #   bash packaging/check-release-files.sh <folder> [<release file name>...]
 set -euo pipefail
 
-if (($# < 1)); then
-    echo "usage: $0 <folder> [<release file name>...]" >&2
-    exit 2
-fi
-FOLDER=$(realpath -e -- "$1")
-shift
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+arguments 1 "" "<folder> [<release file name>...]" "$@"
+FOLDER=$(realpath -e -- "$1")
+shift
 FAIL_LATER=true
 cd "$FOLDER"
 

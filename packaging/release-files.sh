@@ -12,10 +12,9 @@
 #   bash packaging/release-files.sh <out folder> <release file>...
 set -euo pipefail
 
-if (($# < 2)); then
-    echo "usage: $0 <out folder> <release file>..." >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+arguments 2 "" "<out folder> <release file>..." "$@"
 OUT=$(realpath -m -- "$1")
 shift
 missing=0

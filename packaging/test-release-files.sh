@@ -28,19 +28,6 @@ names=(kelmora_1.0_amd64.deb kelmora-1.0-linux-x86_64.tar.gz kelmora-1.0-windows
     kelmora-1.0-windows-x64.exe)
 out=$WORK/release
 
-# expect_failure <name> <what it must say> <command>...
-expect_failure() {
-    local name=$1 expected=$2 output
-    shift 2
-    if output=$("$@" 2>&1); then
-        fail "$name: passes"
-    elif ! grep -qF -- "$expected" <<<"$output"; then
-        fail "$name: does not say '$expected': $output"
-    else
-        echo "ok: $name"
-    fi
-}
-
 bash "$HERE/release-files.sh" "$out" "${files[@]}" >/dev/null || fail "gathering four release files fails"
 (cd "$out" && sha256sum --check --strict SHA256SUMS) >/dev/null || fail "sha256sum --check fails on the folder"
 [[ $(wc -l <"$out/SHA256SUMS") == 4 ]] || fail "SHA256SUMS has not four lines: $(cat "$out/SHA256SUMS")"

@@ -10,13 +10,17 @@
 # options, compiler flags, compiler, toolchain file); when that prefix is
 # complete this script does nothing. It prints the prefix on its last line.
 #
-# Beside the libraries the prefix keeps, in share/kelmora/, what the release's
-# licence notices are made from (packaging/windows/licences.py): the source's
-# licence texts and qt_attribution.json records with the files they name
-# (qt-source/), and which of the files those records cover each of Qt's targets compiled
-# (qt-compiled-files.txt, from the build's dependency records).
+# Beside the libraries the prefix keeps, in share/kelmora/build-facts/, the raw
+# facts of its build that the release's licence papers are made from: the
+# Debian source package it was built from, the build's dependency records
+# (which files each of Qt's targets compiled) and the folders they name. The
+# release tools make Qt's records from them when a build needs them
+# (packaging/tools/qt_records.py), keyed on the code that makes them, so that
+# changing that code never means building Qt again.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+arguments 0 0 "" "$@"
 
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n1)
@@ -35,8 +39,8 @@ options=(-static -static-runtime -release -opensource -confirm-license
 hardening='-fstack-protector-strong -D_FORTIFY_SOURCE=2'
 # The toolchain file counts without its comments.
 key=$( { echo "$qt_version"; echo "$compiler"; printf '%s\n' "${options[@]}" "$hardening";
-         grep -v '^#' "$here/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-12)
-cache=${KELMORA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelmora}
+         grep -v '^#' "$KELMORA_ROOT/cmake/mingw-w64-x86_64.cmake"; } | sha256sum | cut -c1-12)
+cache=$KELMORA_CACHE
 prefix=$cache/qt-${qt_version%%+*}-mingw64-static-$key
 
 if [[ -f $prefix/.complete ]]; then
@@ -65,7 +69,7 @@ apt-get "${apt_opts[@]}" update
 # The toolchain file goes into the prefix, so that the qt.toolchain.cmake Qt
 # installs there keeps finding it after this work tree is gone.
 mkdir -p "$prefix/share/kelmora"
-cp "$here/cmake/mingw-w64-x86_64.cmake" "$prefix/share/kelmora/"
+cp "$KELMORA_ROOT/cmake/mingw-w64-x86_64.cmake" "$prefix/share/kelmora/"
 mkdir -p "$work/build"
 cd "$work/build"
 "$work/src/qtbase/configure" -prefix "$prefix" "${options[@]}" -- \
@@ -76,8 +80,7 @@ cd "$work/build"
     -DCMAKE_C_FLAGS="$hardening" -DCMAKE_CXX_FLAGS="$hardening"
 cmake --build . --parallel
 cmake --install .
-python3 "$here/scripts/qt-licence-records.py" "$work/src/qtbase" "$work/build" "$prefix/share/kelmora"
-# The build's own facts, kept as they are so that the records can be made again
+# The build's own facts, kept as they are so that the records can be made
 # from them without building Qt again: the source package it was built from and
 # the dependency records of every compile, with the folders they name.
 mkdir -p "$prefix/share/kelmora/build-facts"

@@ -49,6 +49,21 @@ arguments() {
     fi
 }
 
+# expect_failure <name> <what it must say> <command>... — runs the command,
+# which must fail and say that (in its output or its errors); says so when it
+# does, and fails naming the case when it does not.
+expect_failure() {
+    local name=$1 expected=$2 output
+    shift 2
+    if output=$("$@" 2>&1); then
+        fail "$name: passes"
+    elif ! grep -qF -- "$expected" <<<"$output"; then
+        fail "$name: does not say '$expected': $output"
+    else
+        echo "ok: $name"
+    fi
+}
+
 # make_work <name> — makes WORK, a private temporary folder named after the
 # script, and sets the traps that clean up when the script ends, however it
 # ends: the programs (stop_programs), then the folder. An interrupt ends the
@@ -345,29 +360,7 @@ expect_bytes() {
         within=$2
         shift 2
     fi
-    python3 - "$within" "$@" <<'PYEOF'
-import sys
-import time
-
-within, original, saved, *changes = sys.argv[1:]
-before = open(original, "rb").read()
-expected = bytearray(before)
-for change in changes:
-    offset, value = map(int, change.split("="))
-    expected[offset] = value
-deadline = time.monotonic() + float(within)
-while True:
-    after = open(saved, "rb").read()
-    if after == expected or time.monotonic() >= deadline:
-        break
-    time.sleep(0.1)
-if len(after) != len(before):
-    sys.exit(f"# length {len(after)} after saving, {len(before)} before")
-wrong = [i for i in range(len(after)) if after[i] != expected[i]]
-if wrong:
-    sys.exit("# wrong bytes after saving: " + ", ".join(
-        f"@{i}: {after[i]} (expected {expected[i]}, was {before[i]})" for i in wrong))
-PYEOF
+    python3 "$KELMORA_ROOT/scripts/expect-bytes.py" "$within" "$@"
 }
 
 list_windows() {
@@ -419,46 +412,8 @@ stop_started() {
 }
 
 # close_window <window> — asks the window to close as a window manager does:
-# WM_DELETE_WINDOW sent to it (xdotool has no way to send that).
+# WM_DELETE_WINDOW sent to it (xdotool has no way to send that), handled by
+# the X server before this returns.
 close_window() {
-    python3 - "$1" <<'PYEOF'
-import ctypes
-import sys
-
-x11 = ctypes.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XInternAtom.restype = ctypes.c_ulong
-x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-x11.XFlush.argtypes = [ctypes.c_void_p]
-x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5)]
-
-
-class Event(ctypes.Union):
-    _fields_ = [("message", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("no display")
-window = int(sys.argv[1])
-event = Event()
-event.message.type = 33  # ClientMessage
-event.message.window = window
-event.message.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-event.message.format = 32
-event.message.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-if not x11.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
-    sys.exit("XSendEvent failed")
-x11.XFlush(display)
-x11.XCloseDisplay(display)
-PYEOF
+    python3 "$KELMORA_ROOT/scripts/close-window.py" "$1"
 }

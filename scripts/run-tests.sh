@@ -11,9 +11,13 @@
 # installed); then kelmora.exe with its suites and its release under Wine
 # (scripts/build-windows.sh), which also compiles the core for Windows and
 # runs its checks there (so the mingw-core preset, which only compiles them,
-# is not run here).
+# is not run here). Last, with every release file made, the release folder:
+# the Debian package, the portable tarball, the Windows zip and installer with
+# their SHA256SUMS, in build/release (packaging/release-files.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source-path=SCRIPTDIR
+source scripts/lib.sh
 
 for preset in default libcxx sanitize; do
     echo "=== workflow $preset"
@@ -25,3 +29,10 @@ bash scripts/run-chroot-tests.sh
 
 echo "=== Windows: kelmora.exe, its suites under Wine, the release"
 bash scripts/build-windows.sh
+
+echo "=== The release folder"
+version=$(project_version)
+bash packaging/release-files.sh build/release \
+    "build/package/kelmora_${version}_$(dpkg --print-architecture).deb" \
+    "build/portable/kelmora-$version-linux-x86_64.tar.gz" \
+    "build-windows/kelmora-$version-windows-x64.zip" "build-windows/kelmora-$version-windows-x64.exe"

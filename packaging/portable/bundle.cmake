@@ -5,10 +5,13 @@
 # the program and the plugins are installed: copies every library they need
 # that is not one of the system's (KELMORA_SYSTEM_LIBRARIES) into lib/, under
 # the name the dynamic linker looks for, and gives each piece a RUNPATH that
-# leads to lib/ from where it lies. Then writes the folder's papers: the
-# copyright file of the Debian package each bundled file comes from, the
-# licence texts those files point to, licences/sources.txt (which file comes
-# from which package) and NOTICE.txt (see licences.cmake).
+# leads to lib/ from where it lies. Then writes the folder's papers from what
+# it holds (the release tools' papers-portable): NOTICE.txt, and licenses/ with
+# THIRD-PARTY.txt (which file comes from which package), the copyright file of
+# the Debian package each bundled file comes from and the licence texts those
+# files point to. A bundled file that no Debian package owns is taken only
+# from the Qt the program was built with, under Qt's licences; any other stops
+# the install.
 
 set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(modules)
@@ -64,4 +67,12 @@ foreach(translation ${KELMORA_QT_TRANSLATIONS})
     get_filename_component(name ${translation} NAME)
     list(APPEND origins "translations/${name}=${translation}")
 endforeach()
-include(${CMAKE_CURRENT_LIST_DIR}/licences.cmake)
+set(arguments)
+foreach(origin ${origins})
+    list(APPEND arguments --origin ${origin})
+endforeach()
+execute_process(COMMAND ${KELMORA_RELEASE_TOOLS} papers-portable --folder ${folder}
+        --qt ${KELMORA_QT_PREFIX} --notice ${CMAKE_CURRENT_LIST_DIR}/NOTICE.txt.in
+        --set VERSION=${KELMORA_VERSION} --set QT_VERSION=${KELMORA_QT_VERSION}
+        --set HOMEPAGE=${KELMORA_HOME_PAGE} ${arguments}
+    COMMAND_ERROR_IS_FATAL ANY)

@@ -10,7 +10,7 @@
 #   lib/ by its own, and ldd resolves every piece without LD_LIBRARY_PATH;
 # - nothing asks for a glibc newer than GLIBC_FLOOR (default: this machine's) or a C++
 #   runtime newer than GCC 12's (GLIBCXX_3.4.30), the floors README.txt names;
-# - its papers are complete (check-licences.sh);
+# - its papers are complete (the release tools' check-licences);
 # - install-desktop-entry, in a folder whose name needs quoting, writes a
 #   menu entry that desktop-file-validate accepts and that starts the program
 #   there, and the icons, all under the given XDG_DATA_HOME only.
@@ -44,7 +44,7 @@ for file in kelmora qt.conf README.txt install-desktop-entry translations/qtbase
     [[ -e $folder/$file ]] || fail "missing: $file"
 done
 [[ -x $folder/kelmora && -x $folder/install-desktop-entry ]] || fail "kelmora or install-desktop-entry is not executable"
-bash "$(dirname "${BASH_SOURCE[0]}")/check-licences.sh" "$folder" || fail "the folder's papers are incomplete"
+python3 "$KELMORA_ROOT/packaging/tools" check-licences "$folder" || fail "the folder's papers are incomplete"
 
 runpath() { readelf --dynamic --wide "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'; }
 [[ $(runpath "$folder/kelmora") == "\$ORIGIN/lib" ]] || fail "kelmora's RUNPATH is '$(runpath "$folder/kelmora")'"
@@ -87,13 +87,7 @@ if [[ -f $entry ]]; then
     # What the entry starts, as a desktop unquotes it (the general escapes,
     # then the Exec quoting): the program in the folder.
     exec_line=$(sed -n 's/^Exec=//p' "$entry")
-    started=$(python3 - "$exec_line" <<'PYEOF'
-import re, sys
-value = sys.argv[1].replace("\\\\", "\\")  # the entry's own escape
-quoted = re.match(r'"((?:[^"\\]|\\.)*)"', value)  # the Exec quoting
-print(re.sub(r"\\(.)", r"\1", quoted.group(1)) if quoted else value.split(" ")[0])
-PYEOF
-)
+    started=$(python3 "$KELMORA_ROOT/packaging/tools" desktop-exec "$exec_line")
     [[ $started == "$folder/kelmora" ]] || fail "the entry starts '$started', not the folder's program"
     [[ $(sed -n 's/^TryExec=//p' "$entry") == "$folder/kelmora" ]] || fail "TryExec is not the folder's program"
 else

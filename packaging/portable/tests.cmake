@@ -34,10 +34,6 @@ add_test(NAME portable_build
 add_test(NAME portable_contents
     COMMAND ${CMAKE_COMMAND} -E env GLIBC_FLOOR=${glibc_floor}
         bash ${CMAKE_CURRENT_LIST_DIR}/check-portable.sh ${portable_tarball} ${PROJECT_VERSION})
-# check-licences.sh (run by portable_contents) against folders with a paper
-# missing.
-add_test(NAME portable_licences
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/test-licences.sh ${portable_tarball})
 # Built again from a fresh copy of the sources in build/portable-again,
 # mostly from the compiler's cache.
 add_test(NAME portable_reproducible
@@ -45,6 +41,6 @@ add_test(NAME portable_reproducible
         bash ${CMAKE_CURRENT_LIST_DIR}/check-reproducible.sh ${portable_tarball}
             ${CMAKE_BINARY_DIR}/portable-again)
 set_tests_properties(portable_build PROPERTIES FIXTURES_SETUP portable TIMEOUT 1800)
-set_tests_properties(portable_contents portable_licences PROPERTIES
+set_tests_properties(portable_contents PROPERTIES
     FIXTURES_REQUIRED portable TIMEOUT 300)
 set_tests_properties(portable_reproducible PROPERTIES FIXTURES_REQUIRED portable TIMEOUT 1800)

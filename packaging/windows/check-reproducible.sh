@@ -14,16 +14,13 @@
 #   bash packaging/windows/check-reproducible.sh <build folder> <release name> <second folder>
 set -euo pipefail
 
-if (($# != 3)); then
-    echo "usage: $0 <build folder> kelmora-<version>-windows-x64 <second folder>" >&2
-    exit 2
-fi
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 3 3 "<build folder> kelmora-<version>-windows-x64 <second folder>" "$@"
 FIRST=$(realpath -e -- "$1")
 NAME=$2
 [[ -n $3 ]] || { echo "$0: the second folder is empty" >&2; exit 2; }
 AGAIN=$(realpath -m -- "$3")
-# shellcheck source-path=SCRIPTDIR
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 KELMORA_QT_WINDOWS=$(sed -n 's/^KELMORA_QT_WINDOWS:PATH=//p' "$FIRST/CMakeCache.txt")
 export KELMORA_QT_WINDOWS
 [[ -n $KELMORA_QT_WINDOWS ]] || fail "$FIRST/CMakeCache.txt names no KELMORA_QT_WINDOWS"
@@ -56,24 +53,6 @@ unzip -q "$FIRST/$NAME.zip" -d "$WORK/1"
 unzip -q "$SECOND/$NAME.zip" -d "$WORK/2"
 diff -r "$WORK/1" "$WORK/2" >&2 || true
 if ! cmp -s "$WORK/1/kelmora.exe" "$WORK/2/kelmora.exe"; then
-    cmp -l "$WORK/1/kelmora.exe" "$WORK/2/kelmora.exe" | python3 -c '
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-pe = struct.unpack_from("<I", data, 0x3C)[0]
-count, size = struct.unpack_from("<H", data, pe + 6)[0], struct.unpack_from("<H", data, pe + 20)[0]
-table = pe + 24 + size
-sections = []
-for i in range(count):
-    name = data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0").decode()
-    raw_size, raw_at = struct.unpack_from("<II", data, table + 40 * i + 16)
-    sections.append((raw_at, raw_at + raw_size, name))
-where = {}
-for line in sys.stdin:
-    at = int(line.split()[0]) - 1
-    name = next((n for a, b, n in sections if a <= at < b), "headers" if at < table + 40 * count else "?")
-    where.setdefault(name, []).append(at)
-for name, offsets in where.items():
-    print(f"kelmora.exe: {len(offsets)} bytes differ in {name}, from {offsets[0]:#x}", file=sys.stderr)
-' "$WORK/1/kelmora.exe"
+    python3 "$KELMORA_ROOT/packaging/tools" pe-diff "$WORK/1/kelmora.exe" "$WORK/2/kelmora.exe" >&2
 fi
 exit "$STATUS"

@@ -18,21 +18,24 @@ add_test(NAME release_zip COMMAND bash ${windows}/check-zip.sh ${release}.zip)
 # The program in the zip needs no DLL that Windows does not bring.
 add_test(NAME release_imports COMMAND bash ${windows}/check-imports.sh ${CMAKE_OBJDUMP} ${release}.zip)
 # The application manifest built into kelmora.exe, with every element it needs.
-add_test(NAME release_manifest COMMAND bash ${windows}/check-manifest.sh $<TARGET_FILE:kelmora>)
+add_test(NAME release_manifest COMMAND ${KELMORA_RELEASE_TOOLS} check-manifest $<TARGET_FILE:kelmora>)
 # The installer installs, the installed program starts, the uninstaller
 # leaves nothing; under Wine, in a prefix of its own.
 add_test(NAME release_installer
     COMMAND bash ${windows}/check-installer.sh ${release}.exe ${PROJECT_VERSION})
-# The licence papers: NOTICE.txt, and a licence text for every piece of
-# kelmora.exe (licences.py fails the build on a piece without one; its own
-# test shows that on a small made-up Qt).
-add_test(NAME release_licences COMMAND python3 ${windows}/check-licences.py ${release}.zip)
-add_test(NAME release_licences_generator COMMAND python3 ${windows}/test_licences.py)
+# The licence papers: NOTICE.txt naming the Qt linked, and a licence text for
+# every piece of kelmora.exe (the papers step fails the build on a piece
+# without one; the release tools' suites show that on a small made-up Qt).
+add_test(NAME release_licences
+    COMMAND ${KELMORA_RELEASE_TOOLS} check-licences ${release}.zip --qt-version ${Qt6_VERSION})
+# The notice's way to relink with a Qt that Kelmora's Qt script did not make.
+add_test(NAME release_relink
+    COMMAND bash ${windows}/check-relink.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/relink)
 # ASLR, DEP and the stack protector in the released kelmora.exe, and the
 # stack protector in Kelmora's own code; and that the check finds each one
 # missing, on a small program.
 add_test(NAME release_hardening
-    COMMAND python3 ${windows}/check-pe.py ${release}.zip --nm ${CMAKE_NM}
+    COMMAND ${KELMORA_RELEASE_TOOLS} check-hardening ${release}.zip --nm ${CMAKE_NM}
         --own $<TARGET_FILE:kelmora_editor> $<TARGET_FILE:kelmora_system> $<TARGET_FILE:kelmora_settings>)
 add_test(NAME release_hardening_check
     COMMAND bash ${windows}/test-check-pe.sh ${CMAKE_CXX_COMPILER} ${CMAKE_NM})
@@ -46,7 +49,8 @@ add_test(NAME release_reproducible
         ${CMAKE_BINARY_DIR}/release-again)
 set_tests_properties(release_zip release_imports release_licences release_hardening PROPERTIES
     FIXTURES_REQUIRED windows_release TIMEOUT 120)
-set_tests_properties(release_licences_generator release_hardening_check PROPERTIES TIMEOUT 120)
+set_tests_properties(release_hardening_check PROPERTIES TIMEOUT 120)
+set_tests_properties(release_relink PROPERTIES TIMEOUT 3600)
 set_tests_properties(release_signing PROPERTIES FIXTURES_REQUIRED windows_release TIMEOUT 900 SKIP_RETURN_CODE 77)
 set_tests_properties(release_reproducible PROPERTIES FIXTURES_REQUIRED windows_release TIMEOUT 3600)
 set_tests_properties(release_installer PROPERTIES
