@@ -21,6 +21,8 @@
 #include <QUrl>
 
 using kelmora::settings::Field;
+using kelmora::settings::FieldTable;
+using kelmora::settings::Kind;
 
 namespace
 {
@@ -29,6 +31,56 @@ FileFilter cfgFilter()
 {
     return {.description = texts::FilterDescription, .pattern = texts::FilterPattern};
 }
+
+// The control of the form that shows each field of FieldTable.
+struct NumberControl {
+    Field field;
+    NumberBox* Ui::Money::*box;
+};
+struct SwitchControl {
+    Field field;
+    SwitchBox* Ui::Money::*box;
+};
+constexpr NumberControl numberControls[] = {
+    {Field::ScreenWidth, &Ui::Money::JJJ_0},  {Field::ScreenHeight, &Ui::Money::JJJ_1},
+    {Field::ShadowLevel, &Ui::Money::Text1},  {Field::MouseSpeed, &Ui::Money::Text2},
+    {Field::HotkeyLevel, &Ui::Money::Text3},  {Field::MusicVolume, &Ui::Money::Text9},
+    {Field::SoundVolume, &Ui::Money::Text10}, {Field::FxVolume, &Ui::Money::Text11},
+};
+constexpr SwitchControl switchControls[] = {
+    {Field::Minimap, &Ui::Money::Check2},        {Field::ScreenShake, &Ui::Money::Check3},
+    {Field::HardwareCursor, &Ui::Money::Check4}, {Field::VBlank, &Ui::Money::Check5},
+    {Field::FxSwitch, &Ui::Money::Check6},       {Field::SoundSwitch, &Ui::Money::Check7},
+    {Field::MusicSwitch, &Ui::Money::Check8},
+};
+
+// The first field of FieldTable that does not have exactly one control of its
+// kind above (a Number field one number box, a Switch field one switch box, a
+// Carried field none); Field::Count when every field has.
+constexpr Field unpairedField()
+{
+    for (const kelmora::settings::FieldRow& row : FieldTable) {
+        int numbers = 0;
+        int switches = 0;
+        for (const NumberControl& control : numberControls) {
+            numbers += control.field == row.field ? 1 : 0;
+        }
+        for (const SwitchControl& control : switchControls) {
+            switches += control.field == row.field ? 1 : 0;
+        }
+        if (numbers != (row.kind == Kind::Number ? 1 : 0) ||
+            switches != (row.kind == Kind::Switch ? 1 : 0)) {
+            return row.field;
+        }
+    }
+    return Field::Count;
+}
+
+// Checked while this file compiles; the error names the field
+// ("[with field = kelmora::settings::Field::FxVolume]").
+template <Field field>
+concept EveryFieldHasItsControl = field == Field::Count;
+static_assert(EveryFieldHasItsControl<unpairedField()>);
 } // namespace
 
 Money::Money(Platform& platform, QWidget* parent)
@@ -40,23 +92,11 @@ Money::Money(Platform& platform, QWidget* parent)
     // the icon file's eight images is the largest part of start-up before the
     // caution box, which shows before the window is made, so without it.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/kelmora.ico")));
-    const std::pair<Field, NumberBox*> numbers[] = {
-        {Field::ScreenWidth, ui->JJJ_0},  {Field::ScreenHeight, ui->JJJ_1},
-        {Field::ShadowLevel, ui->Text1},  {Field::MouseSpeed, ui->Text2},
-        {Field::HotkeyLevel, ui->Text3},  {Field::MusicVolume, ui->Text9},
-        {Field::SoundVolume, ui->Text10}, {Field::FxVolume, ui->Text11},
-    };
-    const std::pair<Field, SwitchBox*> switches[] = {
-        {Field::Minimap, ui->Check2},        {Field::ScreenShake, ui->Check3},
-        {Field::HardwareCursor, ui->Check4}, {Field::VBlank, ui->Check5},
-        {Field::FxSwitch, ui->Check6},       {Field::SoundSwitch, ui->Check7},
-        {Field::MusicSwitch, ui->Check8},
-    };
-    for (const auto& [field, box] : numbers) {
-        fieldWidgets_[static_cast<std::size_t>(field)].number = box;
+    for (const NumberControl& control : numberControls) {
+        fieldWidgets_[static_cast<std::size_t>(control.field)].number = (*ui).*control.box;
     }
-    for (const auto& [field, box] : switches) {
-        fieldWidgets_[static_cast<std::size_t>(field)].switchBox = box;
+    for (const SwitchControl& control : switchControls) {
+        fieldWidgets_[static_cast<std::size_t>(control.field)].switchBox = (*ui).*control.box;
     }
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -92,7 +132,7 @@ Money::~Money() = default;
 std::unique_ptr<Money> Money::StartUp(Platform& platform)
 {
     platform.showMessage(texts::Caution, texts::AppTitle, MessageIcon::None);
-    if (platform.anotherCopyRunning()) {
+    if (platform.anotherCopyRuns()) {
         platform.showMessage(texts::AlreadyRunning, texts::AlreadyRunningTitle,
                              MessageIcon::Information);
         return nullptr;

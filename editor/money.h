@@ -101,7 +101,7 @@ private:
 
     Platform& platform_;
     std::unique_ptr<Ui::Money> ui;
-    std::array<FieldWidget, kelmora::settings::FieldTable.size()> fieldWidgets_{};
+    std::array<FieldWidget, kelmora::settings::FieldCount> fieldWidgets_{};
     QTimer Timer1;
     QString dialogFolder_; // where the open dialog opens: where the last file was chosen
 

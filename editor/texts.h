@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// The texts the program shows besides those of its form.
+// Every text the program shows besides those of its form; the side bar's
+// labels of the places found are written from names on the disk
+// (places/placelabels.h).
 //
 // Each shown text is marked with QT_TRANSLATE_NOOP so that lupdate finds it: assets/make-assets.sh
 // takes the characters of the bundled font from lupdate's output over editor/ (these texts, the
@@ -47,6 +49,10 @@ inline const QString SavedNotice = QString::fromUtf8(QT_TRANSLATE_NOOP("texts", 
 inline const QString OptionWarning =
     QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "开启此设置容易造成游戏卡顿或者白屏，建议关闭"));
 inline const QString OptionWarningTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "注意"));
+
+// What a screen reader says of a greyed switch box: the file's byte there
+// (above 2), which has no state of its own.
+inline const QString FileByte = QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "文件字节值 %1"));
 
 // The open dialog's side-bar entry for the user's home.
 inline const QString HomePlace = QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "主文件夹"));

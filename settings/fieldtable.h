@@ -36,7 +36,10 @@ enum class Field {
     FxSwitch,
     SoundSwitch,
     MusicSwitch,
+    Count, // not a field: how many there are
 };
+
+inline constexpr std::size_t FieldCount = static_cast<std::size_t>(Field::Count);
 
 enum class Kind {
     Number,  // shown as decimal text
@@ -68,7 +71,7 @@ struct FieldRow {
 // little-endian.
 inline constexpr std::size_t MinFileLength = 50;
 
-inline constexpr std::array<FieldRow, 16> FieldTable{{
+inline constexpr std::array<FieldRow, FieldCount> FieldTable{{
     {Field::ScreenWidth, "ScreenWidth", 16, 2, Kind::Number},
     {Field::ScreenHeight, "ScreenHeight", 20, 2, Kind::Number},
     {Field::ShadowLevel, "ShadowLevel", 4, 1, Kind::Number},
@@ -114,6 +117,19 @@ inline constexpr bool FieldsAreDisjoint = [] {
     return true;
 }();
 static_assert(FieldsAreDisjoint, "two fields share a byte, or a field has an odd width");
+
+// Each field has its row, in the order of Field: row i is field i, so a field
+// is its row's index, and a field added to Field without its row (or a row
+// out of place) fails here.
+inline constexpr bool RowsFollowFields = [] {
+    for (std::size_t i = 0; i < FieldTable.size(); ++i) {
+        if (static_cast<std::size_t>(FieldTable[i].field) != i) {
+            return false;
+        }
+    }
+    return true;
+}();
+static_assert(RowsFollowFields, "FieldTable's rows are not the fields of Field, in its order");
 static_assert(MinFileLength <= FullFieldsLength);
 
 // What the walks need of the window, field by field. Texts are UTF-8. Only

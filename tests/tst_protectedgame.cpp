@@ -48,6 +48,7 @@ class TestProtectedGame : public QObject
 private slots:
     void initTestCase()
     {
+        applyAppearance(*qApp); // the font and Qt's Chinese texts, as the program has them
         QVERIFY2(QFileInfo(original).isFile(),
                  qPrintable(original + QStringLiteral(" is missing: the suite runs through "
                                                       "tests/wine/as-user.sh")));
@@ -115,11 +116,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    applyAppearance(app);
-    TestProtectedGame test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestProtectedGame)
 #include "tst_protectedgame.moc"
