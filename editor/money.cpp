@@ -29,7 +29,7 @@ namespace
 // What the open dialog offers: the game's settings files.
 FileFilter cfgFilter()
 {
-    return {.description = texts::FilterDescription, .pattern = texts::FilterPattern};
+    return {.description = texts::filterDescription, .pattern = texts::filterPattern};
 }
 
 // The control of the form that shows each field of FieldTable.
@@ -84,19 +84,19 @@ static_assert(EveryFieldHasItsControl<unpairedField()>);
 } // namespace
 
 Money::Money(Platform& platform, QWidget* parent)
-    : QWidget(parent), platform_(platform), ui(std::make_unique<Ui::Money>())
+    : QWidget(parent), platform_(platform), ui_(std::make_unique<Ui::Money>())
 {
-    ui->setupUi(this);
-    setWindowTitle(texts::AppTitle + u'V' + QStringLiteral(KELMORA_VERSION));
+    ui_->setupUi(this);
+    setWindowTitle(texts::appTitle + u'V' + QStringLiteral(KELMORA_VERSION));
     // The program's icon, for this window and every dialog after it. Decoding
     // the icon file's eight images is the largest part of start-up before the
     // caution box, which shows before the window is made, so without it.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/kelmora.ico")));
     for (const NumberControl& control : numberControls) {
-        fieldWidgets_[static_cast<std::size_t>(control.field)].number = (*ui).*control.box;
+        fieldWidgets_[static_cast<std::size_t>(control.field)].number = (*ui_).*control.box;
     }
     for (const SwitchControl& control : switchControls) {
-        fieldWidgets_[static_cast<std::size_t>(control.field)].switchBox = (*ui).*control.box;
+        fieldWidgets_[static_cast<std::size_t>(control.field)].switchBox = (*ui_).*control.box;
     }
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -106,16 +106,16 @@ Money::Money(Platform& platform, QWidget* parent)
     Timer1.setInterval(3000);
     Timer1.setTimerType(Qt::PreciseTimer);
 
-    connect(ui->Command1, &QPushButton::clicked, this, &Money::OpenSettingsFile);
-    connect(ui->Command2, &QPushButton::clicked, this, &Money::SaveSettingsFile);
-    for (const SwitchBox* box : {ui->Check4, ui->Check5}) {
+    connect(ui_->Command1, &QPushButton::clicked, this, &Money::OpenSettingsFile);
+    connect(ui_->Command2, &QPushButton::clicked, this, &Money::SaveSettingsFile);
+    for (const SwitchBox* box : {ui_->Check4, ui_->Check5}) {
         connect(box, &SwitchBox::switchStateChanged, this, &Money::WarnIfChecked);
     }
     connect(&Timer1, &QTimer::timeout, this, &Money::RestoreNotice);
 
     // Ctrl+O and Ctrl+S do what a click on the two buttons does.
     const std::pair<QKeySequence::StandardKey, QPushButton*> keys[] = {
-        {QKeySequence::Open, ui->Command1}, {QKeySequence::Save, ui->Command2}};
+        {QKeySequence::Open, ui_->Command1}, {QKeySequence::Save, ui_->Command2}};
     for (const auto& [key, button] : keys) {
         auto* action = new QAction(this);
         action->setShortcut(key);
@@ -124,16 +124,16 @@ Money::Money(Platform& platform, QWidget* parent)
     }
     setAcceptDrops(true);
 
-    ui->Command1->setFocus();
+    ui_->Command1->setFocus();
 }
 
 Money::~Money() = default;
 
 std::unique_ptr<Money> Money::StartUp(Platform& platform)
 {
-    platform.showMessage(texts::Caution, texts::AppTitle, MessageIcon::None);
+    platform.showMessage(texts::caution, texts::appTitle, MessageIcon::None);
     if (platform.anotherCopyRuns()) {
-        platform.showMessage(texts::AlreadyRunning, texts::AlreadyRunningTitle,
+        platform.showMessage(texts::alreadyRunning, texts::alreadyRunningTitle,
                              MessageIcon::Information);
         return nullptr;
     }
@@ -142,7 +142,7 @@ std::unique_ptr<Money> Money::StartUp(Platform& platform)
     // Before the window is shown there is nothing to go on with: a cancelled
     // dialog or a refused file ends the program.
     const std::optional<QString> chosen =
-        platform.chooseFile(texts::DialogTitle, cfgFilter(), window->dialogFolder_);
+        platform.chooseFile(texts::dialogTitle, cfgFilter(), window->dialogFolder_);
     if (!chosen || chosen->isEmpty() || !window->openChosenFile(*chosen)) {
         return nullptr;
     }
@@ -161,7 +161,7 @@ void Money::showCentred()
 void Money::OpenSettingsFile()
 {
     const std::optional<QString> chosen =
-        platform_.chooseFile(texts::DialogTitle, cfgFilter(), dialogFolder_);
+        platform_.chooseFile(texts::dialogTitle, cfgFilter(), dialogFolder_);
     if (chosen && !chosen->isEmpty()) {
         openChosenFile(*chosen);
     }
@@ -177,9 +177,9 @@ bool Money::openChosenFile(const QString& chosen)
     // Read access only: opening never creates or changes a file.
     ReadResult read = readSettingsFile(file, kelmora::settings::MinFileLength, availableMemory());
     if (const auto* refusal = std::get_if<ReadRefusal>(&read)) {
-        platform_.showMessage(*refusal == ReadRefusal::TooShort ? texts::TooShort
-                                                                : texts::Unreadable,
-                              texts::OpenFailedTitle, MessageIcon::None);
+        platform_.showMessage(*refusal == ReadRefusal::TooShort ? texts::tooShort
+                                                                : texts::unreadable,
+                              texts::openFailedTitle, MessageIcon::None);
         return false;
     }
     CfgBytes = std::get<QByteArray>(std::move(read));
@@ -248,7 +248,7 @@ void Money::dropEvent(QDropEvent* event)
 
 void Money::showPath()
 {
-    QLabel* label = ui->SS;
+    QLabel* label = ui_->SS;
     const QString shown = QDir::toNativeSeparators(CfgPath);
     label->setText(shown);
     // A path wider than the label shows its end, where the file name is, and
@@ -264,7 +264,7 @@ void Money::SaveSettingsFile()
     const kelmora::settings::StoreResult stored =
         kelmora::settings::StoreFields(byteSpan(CfgBytes), *this);
     if (!stored.stored()) {
-        showSaveFailed(texts::OutOfRange, texts::OutOfRangeTitle);
+        showSaveFailed(texts::outOfRange, texts::outOfRangeTitle);
         NumberBox* box = widgetOf(stored.failedRow->field).number;
         box->setFocus();
         box->selectAll();
@@ -273,10 +273,10 @@ void Money::SaveSettingsFile()
     // Written over the file in place from its first byte, without truncating
     // it, and on the disk before the notice says so.
     if (!writeSettingsFile(CfgPath, byteSpan(std::as_const(CfgBytes)))) {
-        showSaveFailed(texts::SaveFailed, texts::SaveFailedTitle);
+        showSaveFailed(texts::saveFailed, texts::saveFailedTitle);
         return;
     }
-    ui->Label1->setText(texts::SavedNotice);
+    ui_->Label1->setText(texts::savedNotice);
     Timer1.start(); // a save while the notice shows starts the 3 s anew
 }
 
@@ -289,14 +289,14 @@ void Money::showSaveFailed(const QString& text, const QString& title)
 
 void Money::RestoreNotice()
 {
-    ui->Label1->setText(texts::RestingNotice);
+    ui_->Label1->setText(texts::restingNotice);
     Timer1.stop();
 }
 
 void Money::WarnIfChecked(kelmora::settings::SwitchState state)
 {
     if (state == kelmora::settings::SwitchState::Set) {
-        platform_.showMessage(texts::OptionWarning, texts::OptionWarningTitle, MessageIcon::None);
+        platform_.showMessage(texts::optionWarning, texts::optionWarningTitle, MessageIcon::None);
     }
 }
 

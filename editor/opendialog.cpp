@@ -96,7 +96,7 @@ protected:
 // answer must not hold the window, so its links are not followed here.
 OpenDialog::OpenDialog(const QString& home)
     : home_(QDir::cleanPath(home)),
-      places_(home_, QProcessEnvironment::systemEnvironment(), PlaceSearchTime)
+      places_(home_, QProcessEnvironment::systemEnvironment(), placeSearchTime)
 {
 }
 
@@ -120,9 +120,9 @@ void OpenDialog::fillSidebar(QFileDialog& dialog)
     if (!model) {
         return;
     }
-    QHash<QString, QString> labels{{QDir::toNativeSeparators(home_), texts::HomePlace}};
+    QHash<QString, QString> labels{{QDir::toNativeSeparators(home_), texts::homePlace}};
     const QModelIndex homeRow = model->index(1, 0);
-    model->setData(homeRow, texts::HomePlace, Qt::AccessibleTextRole);
+    model->setData(homeRow, texts::homePlace, Qt::AccessibleTextRole);
     QMap<int, QVariant> made = model->itemData(homeRow);
     const auto urlRole = std::find_if(made.cbegin(), made.cend(), [&](const QVariant& value) {
         return value.userType() == QMetaType::QUrl && value.toUrl() == homeUrl;

@@ -37,7 +37,7 @@ class QWidget;
 // from the program's start. Local disks answer in a few milliseconds; what
 // has not answered by then (a network share whose server is gone, a disk
 // spinning up) is left out of the side bar.
-inline constexpr std::chrono::milliseconds PlaceSearchTime{1500};
+inline constexpr std::chrono::milliseconds placeSearchTime{1500};
 
 // Whether the open dialog is the system's own: on Windows and macOS, where
 // it is what users know. Everywhere else it is Qt's, whose side bar carries

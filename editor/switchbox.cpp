@@ -49,7 +49,7 @@ SwitchBox::SwitchState SwitchBox::state() const
 
 void SwitchBox::setFileState(SwitchState state, std::uint8_t fileByte)
 {
-    setAccessibleDescription(fileByte > 2 ? texts::FileByte.arg(fileByte) : QString());
+    setAccessibleDescription(fileByte > 2 ? texts::fileByte.arg(fileByte) : QString());
     setCheckState(state == SwitchState::Set      ? Qt::Checked
                   : state == SwitchState::Greyed ? Qt::PartiallyChecked
                                                  : Qt::Unchecked);

@@ -235,7 +235,7 @@ std::optional<std::int32_t> ReadNumber(std::string_view text)
     return static_cast<std::int32_t>(whole);
 }
 
-std::string DecimalText(std::int32_t value)
+std::string decimalText(std::int32_t value)
 {
     return std::to_string(value);
 }

@@ -206,7 +206,7 @@ private slots:
     void sourcesAreRead()
     {
         const ShownList program = programTexts();
-        QVERIFY2(containsText(program, texts::Caution), "texts.h is not in lupdate's output");
+        QVERIFY2(containsText(program, texts::caution), "texts.h is not in lupdate's output");
         QVERIFY2(containsText(program, QStringLiteral("VBlank   (不建议开启)")),
                  "the form is not in lupdate's output");
         QStringList unmatched;

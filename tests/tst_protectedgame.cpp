@@ -104,12 +104,12 @@ private slots:
         window->SaveSettingsFile();
         QCOMPARE(readAll(original), originalBytes_);
         if (withCopy) {
-            QCOMPARE(platform.messageTexts(), QStringList{texts::Caution});
+            QCOMPARE(platform.messageTexts(), QStringList{texts::caution});
             copyBytes[32] = 9;
             QCOMPARE(readAll(copy), copyBytes);
         } else {
             QCOMPARE(platform.messageTexts(),
-                     (QStringList{texts::Caution, QStringLiteral("程序出错啦！请与吧主联系。")}));
+                     (QStringList{texts::caution, QStringLiteral("程序出错啦！请与吧主联系。")}));
             QCOMPARE(platform.messages.last().title, QStringLiteral("未知错误！"));
             QVERIFY(!QFileInfo::exists(copyFolder)); // no copy of Kelmora's making
         }
