@@ -38,7 +38,7 @@ inline constexpr ComposeCase composeCases[] = {
 
 // What each output byte holds before a split; no step writes it, so a failed
 // split shows which bytes the steps before the failing one stored.
-inline constexpr std::uint8_t Untouched = 0xAA;
+inline constexpr std::uint8_t untouched = 0xAA;
 
 struct SplitCase {
     const char* name;
@@ -47,7 +47,7 @@ struct SplitCase {
     std::array<std::uint8_t, 3> bytes; // low, middle, high after the call
 };
 
-inline constexpr std::uint8_t U = Untouched;
+inline constexpr std::uint8_t U = untouched;
 inline constexpr SplitCase splitCases[] = {
     {"1024", 1024, true, {0, 4, 0}},
     {"768", 768, true, {0, 3, 0}},

@@ -75,7 +75,7 @@ void checkSplit()
                ' ' + std::to_string(h);
     };
     for (const auto& c : cases::splitCases) {
-        std::uint8_t low = cases::Untouched, middle = cases::Untouched, high = cases::Untouched;
+        std::uint8_t low = cases::untouched, middle = cases::untouched, high = cases::untouched;
         const bool ok = SplitValue(c.value, low, middle, high);
         if (ok != c.ok || low != c.bytes[0] || middle != c.bytes[1] || high != c.bytes[2]) {
             fail("SplitValue", c.name, show(ok, low, middle, high),

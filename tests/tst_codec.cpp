@@ -53,7 +53,7 @@ private slots:
         QFETCH(std::int32_t, value);
         QFETCH(bool, ok);
         QFETCH(QList<int>, bytes);
-        std::uint8_t low = cases::Untouched, middle = cases::Untouched, high = cases::Untouched;
+        std::uint8_t low = cases::untouched, middle = cases::untouched, high = cases::untouched;
         QCOMPARE(SplitValue(value, low, middle, high), ok);
         QCOMPARE((QList<int>{low, middle, high}), bytes);
     }
