@@ -89,13 +89,6 @@
     </message>
 </context>
 <context>
-    <name>SwitchBox</name>
-    <message>
-        <source>文件字节值 %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>texts</name>
     <message>
         <source>Kelmora</source>
@@ -163,6 +156,10 @@
     </message>
     <message>
         <source>注意</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件字节值 %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -35,9 +35,9 @@ median() {
         if (NR % 2) print v[(NR + 1) / 2]; else printf "%.0f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-# make_cfg <path> <MiB> — recognisable non-zero bytes after a zeroed first
+# make_filler_cfg <path> <MiB> — recognisable non-zero bytes after a zeroed first
 # 53 bytes (every field zero: in range, switches clear, so no warning).
-make_cfg() {
+make_filler_cfg() {
     yes 'kelmora benchmark data 0123456789' | head -c "$(($2 * 1048576))" >"$1" || true
     head -c 53 /dev/zero | dd of="$1" conv=notrunc status=none
 }
@@ -63,9 +63,10 @@ mib() {
     awk -v kib="$1" 'BEGIN {printf "%.1f MiB", kib / 1024}'
 }
 
-# fresh_env — a private HOME and runtime directory for each start (the
-# single-copy lock lives in the latter). Under Wine the run's prefix serves
-# every start.
+# fresh_env — a private HOME and runtime directory for each start, so that
+# no start finds what an earlier one left there. (The single-copy guard keeps
+# nothing in either: its name lives in the kernel while a copy runs.) Under
+# Wine the run's prefix serves every start.
 fresh_env() {
     [[ -n ${UNDER_WINE:-} ]] || private_env "$(mktemp -d "$WORK/run.XXXXXX")"
 }

@@ -1,39 +1,15 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// The raw baselines of the benchmark on Windows (run under Wine), timed from
-// inside with the system's performance counter:
-//
-//   rawio read <file>    CreateFile, ReadFile of the whole file into one
-//                        buffer, CloseHandle; prints the nanoseconds from
-//                        just before the open to just after the close
-//   rawio write <file>   with the file's bytes held in memory (read first, not
-//                        timed): CreateFile, WriteFile of them from byte 0,
-//                        CloseHandle; then, once that is on disk, the same
-//                        with FlushFileBuffers before the close; prints both
-//                        times
+#include "rawio.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <string_view>
 
 namespace
 {
-
-long long now()
-{
-    static const long long frequency = [] {
-        LARGE_INTEGER f{};
-        ::QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    LARGE_INTEGER count{};
-    ::QueryPerformanceCounter(&count);
-    return static_cast<long long>(static_cast<double>(count.QuadPart) * 1e9 /
-                                  static_cast<double>(frequency));
-}
 
 [[noreturn]] void fail(const char* what, const char* path)
 {
@@ -51,8 +27,24 @@ HANDLE openFile(const char* path, DWORD access)
     return file;
 }
 
-// Reads the whole file into a new buffer, in reads of at most 1 GiB.
-std::unique_ptr<char[]> readAll(const char* path, std::size_t& size)
+} // namespace
+
+// The system's performance counter.
+long long rawio::now()
+{
+    static const long long frequency = [] {
+        LARGE_INTEGER f{};
+        ::QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER count{};
+    ::QueryPerformanceCounter(&count);
+    return static_cast<long long>(static_cast<double>(count.QuadPart) * 1e9 /
+                                  static_cast<double>(frequency));
+}
+
+// In reads of at most 1 GiB.
+std::unique_ptr<char[]> rawio::readAll(const char* path, std::size_t& size)
 {
     const HANDLE file = openFile(path, GENERIC_READ);
     LARGE_INTEGER length{};
@@ -74,8 +66,8 @@ std::unique_ptr<char[]> readAll(const char* path, std::size_t& size)
     return buffer;
 }
 
-// Times open, WriteFile of the buffer from byte 0, [FlushFileBuffers,] close.
-long long writeAll(const char* path, const char* buffer, std::size_t size, bool flush)
+// CreateFile, WriteFile from byte 0, [FlushFileBuffers,] CloseHandle.
+long long rawio::writeAll(const char* path, const char* buffer, std::size_t size, bool flush)
 {
     const long long start = now();
     const HANDLE file = openFile(path, GENERIC_WRITE);
@@ -97,38 +89,11 @@ long long writeAll(const char* path, const char* buffer, std::size_t size, bool 
     return now() - start;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void rawio::flushFile(const char* path)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: rawio read|write <file>\n");
-        return 2;
+    const HANDLE file = openFile(path, GENERIC_WRITE);
+    if (!::FlushFileBuffers(file)) {
+        fail("cannot flush", path);
     }
-    const std::string_view mode = argv[1];
-    const char* path = argv[2];
-    std::size_t size = 0;
-    if (mode == "read") {
-        const long long start = now();
-        const auto buffer = readAll(path, size);
-        const long long end = now();
-        volatile char last = size ? buffer[size - 1] : 0; // the read is kept
-        static_cast<void>(last);
-        std::printf("%lld\n", end - start);
-        return 0;
-    }
-    if (mode == "write") {
-        const auto buffer = readAll(path, size);
-        const long long plain = writeAll(path, buffer.get(), size, false);
-        const HANDLE file = openFile(path, GENERIC_WRITE); // that on the disk first
-        if (!::FlushFileBuffers(file)) {
-            fail("cannot flush", path);
-        }
-        ::CloseHandle(file);
-        const long long flushed = writeAll(path, buffer.get(), size, true);
-        std::printf("%lld %lld\n", plain, flushed);
-        return 0;
-    }
-    std::fprintf(stderr, "usage: rawio read|write <file>\n");
-    return 2;
+    ::CloseHandle(file);
 }

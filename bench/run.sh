@@ -176,7 +176,7 @@ declare -A peak_kib
 row "throughput (median of $RUNS, $BIG_RUNS from 256 MiB)" "Kelmora" "raw baseline" "ratio"
 for size in "${SIZES[@]}"; do
     file=$FILES/size-$size.cfg
-    make_cfg "$file" "$size"
+    make_filler_cfg "$file" "$size"
     opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_flushed=()
     runs=$RUNS
     ((size < 256)) || runs=$BIG_RUNS
@@ -195,7 +195,7 @@ echo
 # one use of the same open dialog.
 SMALL=$WORK/small
 mkdir -p "$SMALL"
-make_cfg "$SMALL/game.cfg" 0
+make_filler_cfg "$SMALL/game.cfg" 0
 idle_ks=() idle_bs=() hwm_bs=()
 for ((r = 0; r < MEMORY_RUNS; r++)); do
     open_kelmora "$SMALL/game.cfg"
@@ -232,7 +232,7 @@ mkdir -p "$BUSY"
 for ((n = 0; n < CHURN_FILES; n++)); do
     : >"$BUSY/other-$n.cfg"
 done
-make_cfg "$BUSY/game.cfg" 0
+make_filler_cfg "$BUSY/game.cfg" 0
 open_kelmora "$BUSY/game.cfg"
 save_kelmora "$BUSY/game.cfg"
 sleep 3.5 # the notice shows for 3 s

@@ -112,7 +112,7 @@ echo
 
 # Open and save, alternating with the raw program run by run.
 file=$WORK/size-$SIZE.cfg
-make_cfg "$file" "$SIZE"
+make_filler_cfg "$file" "$SIZE"
 opens=() open_ios=() reads=() saves=() save_ios=() writes=() writes_flushed=()
 for ((r = 0; r < RUNS; r++)); do
     open_save_run "$file" stop

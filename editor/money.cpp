@@ -21,42 +21,82 @@
 #include <QUrl>
 
 using kelmora::settings::Field;
+using kelmora::settings::FieldTable;
+using kelmora::settings::Kind;
 
 namespace
 {
 // What the open dialog offers: the game's settings files.
 FileFilter cfgFilter()
 {
-    return {.description = texts::FilterDescription, .pattern = texts::FilterPattern};
+    return {.description = texts::filterDescription, .pattern = texts::filterPattern};
 }
+
+// The control of the form that shows each field of FieldTable.
+struct NumberControl {
+    Field field;
+    NumberBox* Ui::Money::*box;
+};
+struct SwitchControl {
+    Field field;
+    SwitchBox* Ui::Money::*box;
+};
+constexpr NumberControl numberControls[] = {
+    {Field::ScreenWidth, &Ui::Money::JJJ_0},  {Field::ScreenHeight, &Ui::Money::JJJ_1},
+    {Field::ShadowLevel, &Ui::Money::Text1},  {Field::MouseSpeed, &Ui::Money::Text2},
+    {Field::HotkeyLevel, &Ui::Money::Text3},  {Field::MusicVolume, &Ui::Money::Text9},
+    {Field::SoundVolume, &Ui::Money::Text10}, {Field::FxVolume, &Ui::Money::Text11},
+};
+constexpr SwitchControl switchControls[] = {
+    {Field::Minimap, &Ui::Money::Check2},        {Field::ScreenShake, &Ui::Money::Check3},
+    {Field::HardwareCursor, &Ui::Money::Check4}, {Field::VBlank, &Ui::Money::Check5},
+    {Field::FxSwitch, &Ui::Money::Check6},       {Field::SoundSwitch, &Ui::Money::Check7},
+    {Field::MusicSwitch, &Ui::Money::Check8},
+};
+
+// The first field of FieldTable that does not have exactly one control of its
+// kind above (a Number field one number box, a Switch field one switch box, a
+// Carried field none); Field::Count when every field has.
+constexpr Field unpairedField()
+{
+    for (const kelmora::settings::FieldRow& row : FieldTable) {
+        int numbers = 0;
+        int switches = 0;
+        for (const NumberControl& control : numberControls) {
+            numbers += control.field == row.field ? 1 : 0;
+        }
+        for (const SwitchControl& control : switchControls) {
+            switches += control.field == row.field ? 1 : 0;
+        }
+        if (numbers != (row.kind == Kind::Number ? 1 : 0) ||
+            switches != (row.kind == Kind::Switch ? 1 : 0)) {
+            return row.field;
+        }
+    }
+    return Field::Count;
+}
+
+// Checked while this file compiles; the error names the field
+// ("[with field = kelmora::settings::Field::FxVolume]").
+template <Field field>
+concept EveryFieldHasItsControl = field == Field::Count;
+static_assert(EveryFieldHasItsControl<unpairedField()>);
 } // namespace
 
 Money::Money(Platform& platform, QWidget* parent)
-    : QWidget(parent), platform_(platform), ui(std::make_unique<Ui::Money>())
+    : QWidget(parent), platform_(platform), ui_(std::make_unique<Ui::Money>())
 {
-    ui->setupUi(this);
-    setWindowTitle(texts::AppTitle + u'V' + QStringLiteral(KELMORA_VERSION));
+    ui_->setupUi(this);
+    setWindowTitle(texts::appTitle + u'V' + QStringLiteral(KELMORA_VERSION));
     // The program's icon, for this window and every dialog after it. Decoding
     // the icon file's eight images is the largest part of start-up before the
     // caution box, which shows before the window is made, so without it.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/kelmora.ico")));
-    const std::pair<Field, NumberBox*> numbers[] = {
-        {Field::ScreenWidth, ui->JJJ_0},  {Field::ScreenHeight, ui->JJJ_1},
-        {Field::ShadowLevel, ui->Text1},  {Field::MouseSpeed, ui->Text2},
-        {Field::HotkeyLevel, ui->Text3},  {Field::MusicVolume, ui->Text9},
-        {Field::SoundVolume, ui->Text10}, {Field::FxVolume, ui->Text11},
-    };
-    const std::pair<Field, SwitchBox*> switches[] = {
-        {Field::Minimap, ui->Check2},        {Field::ScreenShake, ui->Check3},
-        {Field::HardwareCursor, ui->Check4}, {Field::VBlank, ui->Check5},
-        {Field::FxSwitch, ui->Check6},       {Field::SoundSwitch, ui->Check7},
-        {Field::MusicSwitch, ui->Check8},
-    };
-    for (const auto& [field, box] : numbers) {
-        fieldWidgets_[static_cast<std::size_t>(field)].number = box;
+    for (const NumberControl& control : numberControls) {
+        fieldWidgets_[static_cast<std::size_t>(control.field)].number = (*ui_).*control.box;
     }
-    for (const auto& [field, box] : switches) {
-        fieldWidgets_[static_cast<std::size_t>(field)].switchBox = box;
+    for (const SwitchControl& control : switchControls) {
+        fieldWidgets_[static_cast<std::size_t>(control.field)].switchBox = (*ui_).*control.box;
     }
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -66,16 +106,16 @@ Money::Money(Platform& platform, QWidget* parent)
     Timer1.setInterval(3000);
     Timer1.setTimerType(Qt::PreciseTimer);
 
-    connect(ui->Command1, &QPushButton::clicked, this, &Money::OpenSettingsFile);
-    connect(ui->Command2, &QPushButton::clicked, this, &Money::SaveSettingsFile);
-    for (const SwitchBox* box : {ui->Check4, ui->Check5}) {
+    connect(ui_->Command1, &QPushButton::clicked, this, &Money::OpenSettingsFile);
+    connect(ui_->Command2, &QPushButton::clicked, this, &Money::SaveSettingsFile);
+    for (const SwitchBox* box : {ui_->Check4, ui_->Check5}) {
         connect(box, &SwitchBox::switchStateChanged, this, &Money::WarnIfChecked);
     }
     connect(&Timer1, &QTimer::timeout, this, &Money::RestoreNotice);
 
     // Ctrl+O and Ctrl+S do what a click on the two buttons does.
     const std::pair<QKeySequence::StandardKey, QPushButton*> keys[] = {
-        {QKeySequence::Open, ui->Command1}, {QKeySequence::Save, ui->Command2}};
+        {QKeySequence::Open, ui_->Command1}, {QKeySequence::Save, ui_->Command2}};
     for (const auto& [key, button] : keys) {
         auto* action = new QAction(this);
         action->setShortcut(key);
@@ -84,16 +124,16 @@ Money::Money(Platform& platform, QWidget* parent)
     }
     setAcceptDrops(true);
 
-    ui->Command1->setFocus();
+    ui_->Command1->setFocus();
 }
 
 Money::~Money() = default;
 
 std::unique_ptr<Money> Money::StartUp(Platform& platform)
 {
-    platform.showMessage(texts::Caution, texts::AppTitle, MessageIcon::None);
-    if (platform.anotherCopyRunning()) {
-        platform.showMessage(texts::AlreadyRunning, texts::AlreadyRunningTitle,
+    platform.showMessage(texts::caution, texts::appTitle, MessageIcon::None);
+    if (platform.anotherCopyRuns()) {
+        platform.showMessage(texts::alreadyRunning, texts::alreadyRunningTitle,
                              MessageIcon::Information);
         return nullptr;
     }
@@ -102,7 +142,7 @@ std::unique_ptr<Money> Money::StartUp(Platform& platform)
     // Before the window is shown there is nothing to go on with: a cancelled
     // dialog or a refused file ends the program.
     const std::optional<QString> chosen =
-        platform.chooseFile(texts::DialogTitle, cfgFilter(), window->dialogFolder_);
+        platform.chooseFile(texts::dialogTitle, cfgFilter(), window->dialogFolder_);
     if (!chosen || chosen->isEmpty() || !window->openChosenFile(*chosen)) {
         return nullptr;
     }
@@ -121,7 +161,7 @@ void Money::showCentred()
 void Money::OpenSettingsFile()
 {
     const std::optional<QString> chosen =
-        platform_.chooseFile(texts::DialogTitle, cfgFilter(), dialogFolder_);
+        platform_.chooseFile(texts::dialogTitle, cfgFilter(), dialogFolder_);
     if (chosen && !chosen->isEmpty()) {
         openChosenFile(*chosen);
     }
@@ -137,9 +177,9 @@ bool Money::openChosenFile(const QString& chosen)
     // Read access only: opening never creates or changes a file.
     ReadResult read = readSettingsFile(file, kelmora::settings::MinFileLength, availableMemory());
     if (const auto* refusal = std::get_if<ReadRefusal>(&read)) {
-        platform_.showMessage(*refusal == ReadRefusal::TooShort ? texts::TooShort
-                                                                : texts::Unreadable,
-                              texts::OpenFailedTitle, MessageIcon::None);
+        platform_.showMessage(*refusal == ReadRefusal::TooShort ? texts::tooShort
+                                                                : texts::unreadable,
+                              texts::openFailedTitle, MessageIcon::None);
         return false;
     }
     CfgBytes = std::get<QByteArray>(std::move(read));
@@ -208,7 +248,7 @@ void Money::dropEvent(QDropEvent* event)
 
 void Money::showPath()
 {
-    QLabel* label = ui->SS;
+    QLabel* label = ui_->SS;
     const QString shown = QDir::toNativeSeparators(CfgPath);
     label->setText(shown);
     // A path wider than the label shows its end, where the file name is, and
@@ -224,7 +264,7 @@ void Money::SaveSettingsFile()
     const kelmora::settings::StoreResult stored =
         kelmora::settings::StoreFields(byteSpan(CfgBytes), *this);
     if (!stored.stored()) {
-        showSaveFailed(texts::OutOfRange, texts::OutOfRangeTitle);
+        showSaveFailed(texts::outOfRange, texts::outOfRangeTitle);
         NumberBox* box = widgetOf(stored.failedRow->field).number;
         box->setFocus();
         box->selectAll();
@@ -233,10 +273,10 @@ void Money::SaveSettingsFile()
     // Written over the file in place from its first byte, without truncating
     // it, and on the disk before the notice says so.
     if (!writeSettingsFile(CfgPath, byteSpan(std::as_const(CfgBytes)))) {
-        showSaveFailed(texts::SaveFailed, texts::SaveFailedTitle);
+        showSaveFailed(texts::saveFailed, texts::saveFailedTitle);
         return;
     }
-    ui->Label1->setText(texts::SavedNotice);
+    ui_->Label1->setText(texts::savedNotice);
     Timer1.start(); // a save while the notice shows starts the 3 s anew
 }
 
@@ -249,14 +289,14 @@ void Money::showSaveFailed(const QString& text, const QString& title)
 
 void Money::RestoreNotice()
 {
-    ui->Label1->setText(texts::RestingNotice);
+    ui_->Label1->setText(texts::restingNotice);
     Timer1.stop();
 }
 
 void Money::WarnIfChecked(kelmora::settings::SwitchState state)
 {
     if (state == kelmora::settings::SwitchState::Set) {
-        platform_.showMessage(texts::OptionWarning, texts::OptionWarningTitle, MessageIcon::None);
+        platform_.showMessage(texts::optionWarning, texts::optionWarningTitle, MessageIcon::None);
     }
 }
 

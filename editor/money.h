@@ -100,8 +100,8 @@ private:
     void setAvailable(kelmora::settings::Field field, bool available) override;
 
     Platform& platform_;
-    std::unique_ptr<Ui::Money> ui;
-    std::array<FieldWidget, kelmora::settings::FieldTable.size()> fieldWidgets_{};
+    std::unique_ptr<Ui::Money> ui_;
+    std::array<FieldWidget, kelmora::settings::fieldCount> fieldWidgets_{};
     QTimer Timer1;
     QString dialogFolder_; // where the open dialog opens: where the last file was chosen
 

@@ -32,13 +32,13 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
 }
 
-QString PlaceLabels::labelFor(const QModelIndex& index) const
+QString PlaceDelegate::labelFor(const QModelIndex& index) const
 {
     const QString path = index.data(Qt::ToolTipRole).toString();
     return labels_.value(path, index.data(Qt::DisplayRole).toString());
 }
 
-void PlaceLabels::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+void PlaceDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->text = labelFor(index);
@@ -96,15 +96,15 @@ protected:
 // answer must not hold the window, so its links are not followed here.
 OpenDialog::OpenDialog(const QString& home)
     : home_(QDir::cleanPath(home)),
-      places_(home_, QProcessEnvironment::systemEnvironment(), PlaceSearchTime)
+      places_(home_, QProcessEnvironment::systemEnvironment(), placeSearchTime)
 {
 }
 
 OpenDialog::~OpenDialog() = default;
 
-// The side bar leads into the home and the places where games under Wine,
-// Proton, Heroic, Lutris or Bottles keep their files, as far as the search
-// has found them. The computer itself stays first, as Qt has it.
+// The side bar leads into the home and the places where games keep their
+// files (which: docs/code.md, "Where the side bar looks"), as far as the
+// search has found them. The computer itself stays first, as Qt has it.
 //
 // Qt's own way of adding entries compares each new one with every entry
 // before it and watches each folder, which grows with the square of their
@@ -120,9 +120,9 @@ void OpenDialog::fillSidebar(QFileDialog& dialog)
     if (!model) {
         return;
     }
-    QHash<QString, QString> labels{{QDir::toNativeSeparators(home_), texts::HomePlace}};
+    QHash<QString, QString> labels{{QDir::toNativeSeparators(home_), texts::homePlace}};
     const QModelIndex homeRow = model->index(1, 0);
-    model->setData(homeRow, texts::HomePlace, Qt::AccessibleTextRole);
+    model->setData(homeRow, texts::homePlace, Qt::AccessibleTextRole);
     QMap<int, QVariant> made = model->itemData(homeRow);
     const auto urlRole = std::find_if(made.cbegin(), made.cend(), [&](const QVariant& value) {
         return value.userType() == QMetaType::QUrl && value.toUrl() == homeUrl;
@@ -151,7 +151,7 @@ void OpenDialog::fillSidebar(QFileDialog& dialog)
     }
     model->invisibleRootItem()->appendRows(rows);
 
-    sidebar->setItemDelegate(new PlaceLabels(labels, sidebar));
+    sidebar->setItemDelegate(new PlaceDelegate(labels, sidebar));
     // Wide enough for the longest name beside its icon.
     int widest = 0;
     const QFontMetrics metrics = sidebar->fontMetrics();
@@ -170,9 +170,13 @@ std::optional<QString> OpenDialog::choose(QWidget* parent, const QString& title,
     // places found at the top of its places. Where it cannot be made, Qt's
     // dialog below stands in for it.
     if (usesSystemDialog()) {
-        const SystemFileChoice choice = chooseFileWithSystemDialog(
-            title, filter.description, filter.pattern, folder,
-            parent ? static_cast<quintptr>(parent->winId()) : 0, places_.places());
+        QList<DialogPlace> given;
+        for (const Place& place : systemDialogPlaces(places_.places())) {
+            given << DialogPlace{place.label, place.path};
+        }
+        const SystemFileChoice choice =
+            chooseFileWithSystemDialog(title, filter.description, filter.pattern, folder,
+                                       parent ? static_cast<quintptr>(parent->winId()) : 0, given);
         if (choice.shown) {
             return choice.file;
         }

@@ -13,8 +13,9 @@
 // - each row keeps its folder's URL under an item data role of Qt's own,
 //   which is found by looking through the home row's data for the home's URL;
 // - each row's tool tip is its folder's native path.
-// Where one of them does not hold, the side bar keeps the computer and the
-// home under Qt's names, and the dialog works as before.
+// Where one of them does not hold, the side bar has only the computer and the
+// home, under Qt's names, without the game places; choosing a file is the
+// same either way.
 #pragma once
 
 #include "gameplaces.h"
@@ -36,7 +37,7 @@ class QWidget;
 // from the program's start. Local disks answer in a few milliseconds; what
 // has not answered by then (a network share whose server is gone, a disk
 // spinning up) is left out of the side bar.
-inline constexpr std::chrono::milliseconds PlaceSearchTime{1500};
+inline constexpr std::chrono::milliseconds placeSearchTime{1500};
 
 // Whether the open dialog is the system's own: on Windows and macOS, where
 // it is what users know. Everywhere else it is Qt's, whose side bar carries
@@ -63,10 +64,10 @@ public:
 // entries (the home) after their folder, renaming them whenever the folder
 // changes, and puts the folder's whole path into the tool tip, which is what
 // the name is looked up by.
-class PlaceLabels : public QStyledItemDelegate
+class PlaceDelegate : public QStyledItemDelegate
 {
 public:
-    PlaceLabels(QHash<QString, QString> labels, QObject* parent)
+    PlaceDelegate(QHash<QString, QString> labels, QObject* parent)
         : QStyledItemDelegate(parent), labels_(std::move(labels))
     {
     }

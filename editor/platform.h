@@ -39,7 +39,7 @@ public:
     // Whether another copy of the program runs for this user. When none does,
     // this copy becomes the one that later copies see; when it cannot be told,
     // the answer is no.
-    virtual bool anotherCopyRunning() = 0;
+    virtual bool anotherCopyRuns() = 0;
 
     virtual QString executableDirectory() const = 0;
 

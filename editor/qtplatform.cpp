@@ -24,7 +24,7 @@ void QtPlatform::showMessage(const QString& text, const QString& title, MessageI
     box.exec();
 }
 
-bool QtPlatform::anotherCopyRunning()
+bool QtPlatform::anotherCopyRuns()
 {
     return guard_.anotherCopyRuns();
 }

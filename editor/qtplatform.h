@@ -24,7 +24,7 @@ public:
     void setWindow(QWidget* window) { window_ = window; }
 
     void showMessage(const QString& text, const QString& title, MessageIcon icon) override;
-    bool anotherCopyRunning() override;
+    bool anotherCopyRuns() override;
     QString executableDirectory() const override;
     std::optional<QString> chooseFile(const QString& title, const FileFilter& filter,
                                       const QString& folder) override;

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 #include "switchbox.h"
 
+#include "texts.h"
+
 namespace
 {
 
@@ -47,7 +49,7 @@ SwitchBox::SwitchState SwitchBox::state() const
 
 void SwitchBox::setFileState(SwitchState state, std::uint8_t fileByte)
 {
-    setAccessibleDescription(fileByte > 2 ? tr("文件字节值 %1").arg(fileByte) : QString());
+    setAccessibleDescription(fileByte > 2 ? texts::fileByte.arg(fileByte) : QString());
     setCheckState(state == SwitchState::Set      ? Qt::Checked
                   : state == SwitchState::Greyed ? Qt::PartiallyChecked
                                                  : Qt::Unchecked);

@@ -22,12 +22,12 @@ namespace kelmora::settings
 namespace
 {
 
-constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t int32Min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
 
 bool fitsInt32(std::int64_t v)
 {
-    return v >= Int32Min && v <= Int32Max;
+    return v >= int32Min && v <= int32Max;
 }
 
 bool isDigit(char c)
@@ -229,13 +229,13 @@ std::optional<std::int32_t> ReadNumber(std::string_view text)
     const double magnitude = *parsed;
     // The default rounding mode takes halves to the even neighbour.
     const double whole = std::nearbyint(number.negative ? -magnitude : magnitude);
-    if (!(whole >= static_cast<double>(Int32Min) && whole <= static_cast<double>(Int32Max))) {
+    if (!(whole >= static_cast<double>(int32Min) && whole <= static_cast<double>(int32Max))) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(whole);
 }
 
-std::string DecimalText(std::int32_t value)
+std::string decimalText(std::int32_t value)
 {
     return std::to_string(value);
 }

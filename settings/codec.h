@@ -33,6 +33,6 @@ std::optional<std::int32_t> ComposeValue(std::int32_t low, std::int32_t middle, 
 std::optional<std::int32_t> ReadNumber(std::string_view text);
 
 // Decimal digits, a leading minus for negative numbers, nothing else.
-std::string DecimalText(std::int32_t value);
+std::string decimalText(std::int32_t value);
 
 } // namespace kelmora::settings

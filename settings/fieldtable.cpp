@@ -42,7 +42,7 @@ void ShowFields(std::span<const std::uint8_t> bytes, FieldControls& controls)
         // With bytes for low and middle and 0 for high this cannot overflow.
         const std::int32_t value = ComposeValue(low, middle, 0).value_or(0);
         if (row.kind == Kind::Number) {
-            controls.setNumberText(row.field, DecimalText(value));
+            controls.setNumberText(row.field, decimalText(value));
         } else {
             constexpr auto greyed = static_cast<std::int32_t>(SwitchState::Greyed);
             controls.setSwitchState(row.field, static_cast<SwitchState>(std::min(value, greyed)),

@@ -36,7 +36,10 @@ enum class Field {
     FxSwitch,
     SoundSwitch,
     MusicSwitch,
+    Count, // not a field: how many there are
 };
+
+inline constexpr std::size_t fieldCount = static_cast<std::size_t>(Field::Count);
 
 enum class Kind {
     Number,  // shown as decimal text
@@ -68,7 +71,7 @@ struct FieldRow {
 // little-endian.
 inline constexpr std::size_t MinFileLength = 50;
 
-inline constexpr std::array<FieldRow, 16> FieldTable{{
+inline constexpr std::array<FieldRow, fieldCount> FieldTable{{
     {Field::ScreenWidth, "ScreenWidth", 16, 2, Kind::Number},
     {Field::ScreenHeight, "ScreenHeight", 20, 2, Kind::Number},
     {Field::ShadowLevel, "ShadowLevel", 4, 1, Kind::Number},
@@ -90,7 +93,7 @@ inline constexpr std::array<FieldRow, 16> FieldTable{{
 // The length a file needs to hold every field: the end of the field that ends
 // last. Files of MinFileLength up to this are accepted all the same; a field
 // beyond their end is left out of reading and writing.
-inline constexpr std::size_t FullFieldsLength = [] {
+inline constexpr std::size_t fullFieldsLength = [] {
     std::size_t length = 0;
     for (const FieldRow& row : FieldTable) {
         length = row.end() > length ? row.end() : length;
@@ -99,8 +102,8 @@ inline constexpr std::size_t FullFieldsLength = [] {
 }();
 
 // No byte belongs to two fields, and every field is one or two bytes wide.
-inline constexpr bool FieldsAreDisjoint = [] {
-    std::array<int, FullFieldsLength> cover{};
+inline constexpr bool fieldsAreDisjoint = [] {
+    std::array<int, fullFieldsLength> cover{};
     for (const FieldRow& row : FieldTable) {
         if (row.width != 1 && row.width != 2) {
             return false;
@@ -113,8 +116,21 @@ inline constexpr bool FieldsAreDisjoint = [] {
     }
     return true;
 }();
-static_assert(FieldsAreDisjoint, "two fields share a byte, or a field has an odd width");
-static_assert(MinFileLength <= FullFieldsLength);
+static_assert(fieldsAreDisjoint, "two fields share a byte, or a field has an odd width");
+
+// Each field has its row, in the order of Field: row i is field i, so a field
+// is its row's index, and a field added to Field without its row (or a row
+// out of place) fails here.
+inline constexpr bool rowsFollowFields = [] {
+    for (std::size_t i = 0; i < FieldTable.size(); ++i) {
+        if (static_cast<std::size_t>(FieldTable[i].field) != i) {
+            return false;
+        }
+    }
+    return true;
+}();
+static_assert(rowsFollowFields, "FieldTable's rows are not the fields of Field, in its order");
+static_assert(MinFileLength <= fullFieldsLength);
 
 // What the walks need of the window, field by field. Texts are UTF-8. Only
 // Number fields are asked for text and only Switch fields for a state.

@@ -23,7 +23,7 @@ public:
     // exactly path, and a symbolic link whose target is missing is refused.
     static NativeFile openForWriting(const QString& path);
 
-    NativeFile(NativeFile&& other) noexcept : handle_(std::exchange(other.handle_, Closed)) {}
+    NativeFile(NativeFile&& other) noexcept : handle_(std::exchange(other.handle_, closed)) {}
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
     NativeFile& operator=(NativeFile&&) = delete;
@@ -39,7 +39,7 @@ public:
     // or where the system refuses.
     bool waitFromNowOn();
 
-    // At most MaxChunk bytes at the current position; the count moved, 0 at
+    // At most maxChunk bytes at the current position; the count moved, 0 at
     // the end of the file, below 0 on an error.
     std::int64_t read(void* data, std::size_t size);
     std::int64_t write(const void* data, std::size_t size);
@@ -48,10 +48,10 @@ public:
     bool flush();
     bool close();
 
-    static constexpr std::size_t MaxChunk = std::size_t{1} << 30;
+    static constexpr std::size_t maxChunk = std::size_t{1} << 30;
 
 private:
-    static constexpr qintptr Closed = -1;
+    static constexpr qintptr closed = -1;
     explicit NativeFile(qintptr handle) : handle_(handle) {}
 
     qintptr handle_; // a descriptor on Unix, a HANDLE on Windows

@@ -38,7 +38,7 @@ ReadResult readSettingsFile(const QString& path, std::size_t minLength,
     std::size_t done = 0;
     while (done < size) {
         const std::int64_t got =
-            file.read(data + done, std::min(size - done, NativeFile::MaxChunk));
+            file.read(data + done, std::min(size - done, NativeFile::maxChunk));
         if (got <= 0) {
             return ReadRefusal::Unreadable;
         }
@@ -57,7 +57,7 @@ bool writeSettingsFile(const QString& path, std::span<const std::uint8_t> bytes)
     while (done < bytes.size()) {
         // Past a file size limit or on a full disk the write fails.
         const std::int64_t put =
-            file.write(bytes.data() + done, std::min(bytes.size() - done, NativeFile::MaxChunk));
+            file.write(bytes.data() + done, std::min(bytes.size() - done, NativeFile::maxChunk));
         if (put <= 0) {
             return false;
         }

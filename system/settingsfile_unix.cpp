@@ -43,7 +43,7 @@ NativeFile NativeFile::openForReading(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     if (!nothingButRegularFileAt(name)) {
-        return NativeFile(Closed);
+        return NativeFile(closed);
     }
     return NativeFile(openName(name, O_RDONLY));
 }
@@ -52,7 +52,7 @@ NativeFile NativeFile::openForWriting(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     if (!nothingButRegularFileAt(name)) {
-        return NativeFile(Closed);
+        return NativeFile(closed);
     }
     // An existing file, also through a link, is written in place. Only where
     // nothing is there is a file made, and O_EXCL makes it at exactly this
@@ -66,7 +66,7 @@ NativeFile NativeFile::openForWriting(const QString& path)
 
 NativeFile::~NativeFile()
 {
-    if (handle_ != Closed) {
+    if (handle_ != closed) {
         ::close(static_cast<int>(handle_));
     }
 }
@@ -76,7 +76,7 @@ std::optional<std::uint64_t> NativeFile::regularFileLength()
     const int fd = static_cast<int>(handle_);
     struct stat status {
     };
-    if (handle_ == Closed || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+    if (handle_ == closed || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
         status.st_size < 0) {
         return std::nullopt;
     }
@@ -86,7 +86,7 @@ std::optional<std::uint64_t> NativeFile::regularFileLength()
 bool NativeFile::waitFromNowOn()
 {
     const int fd = static_cast<int>(handle_);
-    const int flags = handle_ == Closed ? -1 : ::fcntl(fd, F_GETFL);
+    const int flags = handle_ == closed ? -1 : ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
@@ -121,7 +121,7 @@ bool NativeFile::flush()
 
 bool NativeFile::close()
 {
-    return ::close(static_cast<int>(std::exchange(handle_, Closed))) == 0;
+    return ::close(static_cast<int>(std::exchange(handle_, closed))) == 0;
 }
 
 // MemAvailable from /proc/meminfo; where there is no such file, no limit.

@@ -61,7 +61,7 @@ NativeFile NativeFile::openForReading(const QString& path)
 NativeFile NativeFile::openForWriting(const QString& path)
 {
     qintptr handle = openName(path, GENERIC_WRITE, OPEN_EXISTING);
-    if (handle == Closed && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+    if (handle == closed && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
         // Made at exactly this name: with the reparse point not followed, a
         // dangling link in its place already exists and fails the creation.
         handle = openName(path, GENERIC_WRITE, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT);
@@ -71,7 +71,7 @@ NativeFile NativeFile::openForWriting(const QString& path)
 
 NativeFile::~NativeFile()
 {
-    if (handle_ != Closed) {
+    if (handle_ != closed) {
         ::CloseHandle(handleOf(handle_));
     }
 }
@@ -79,7 +79,7 @@ NativeFile::~NativeFile()
 std::optional<std::uint64_t> NativeFile::regularFileLength()
 {
     const HANDLE file = handleOf(handle_);
-    if (handle_ == Closed || ::GetFileType(file) != FILE_TYPE_DISK) {
+    if (handle_ == closed || ::GetFileType(file) != FILE_TYPE_DISK) {
         return std::nullopt;
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -95,7 +95,7 @@ std::optional<std::uint64_t> NativeFile::regularFileLength()
 // Opened without FILE_FLAG_OVERLAPPED, every read and write waits already.
 bool NativeFile::waitFromNowOn()
 {
-    return handle_ != Closed;
+    return handle_ != closed;
 }
 
 std::int64_t NativeFile::read(void* data, std::size_t size)
@@ -123,7 +123,7 @@ bool NativeFile::flush()
 
 bool NativeFile::close()
 {
-    return ::CloseHandle(handleOf(std::exchange(handle_, Closed))) != 0;
+    return ::CloseHandle(handleOf(std::exchange(handle_, closed))) != 0;
 }
 
 std::optional<std::uint64_t> availableMemory()

@@ -5,8 +5,6 @@
 // the registry (why: systemdialog_win.cpp).
 #pragma once
 
-#include "placelabels.h"
-
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -18,15 +16,16 @@ struct SystemFileChoice {
     std::optional<QString> file; // the chosen file; nothing when cancelled
 };
 
+// A folder the dialog offers at the top of its places, and the label the
+// caller gave it (the system's dialog shows a folder by its own name).
+struct DialogPlace {
+    QString label;
+    QString path;
+};
+
 // A modal dialog over the window owner (0: none), titled title, offering
 // files that match pattern under the name description, opening in folder,
-// with systemDialogPlaces(places) at the top of its places.
+// with places at the top of its places, in their order.
 SystemFileChoice chooseFileWithSystemDialog(const QString& title, const QString& description,
                                             const QString& pattern, const QString& folder,
-                                            quintptr owner, const QList<Place>& places);
-
-// The places the system's dialog is given, in order: each of places, and
-// after a folder under one that Windows guards from old programs, the copy
-// Windows keeps of it for them where there is one ("<label> (VirtualStore)"),
-// where an old game reads and writes its files.
-QList<Place> systemDialogPlaces(const QList<Place>& places);
+                                            quintptr owner, const QList<DialogPlace>& places);

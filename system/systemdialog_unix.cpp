@@ -5,7 +5,7 @@
 // X11 and Wayland desktops have no dialog for programs to call directly: Qt's
 // own serves there.
 SystemFileChoice chooseFileWithSystemDialog(const QString&, const QString&, const QString&,
-                                            const QString&, quintptr, const QList<Place>&)
+                                            const QString&, quintptr, const QList<DialogPlace>&)
 {
     return {};
 }

@@ -50,7 +50,7 @@ std::wstring wide(const QString& text)
 
 SystemFileChoice chooseFileWithSystemDialog(const QString& title, const QString& description,
                                             const QString& pattern, const QString& folder,
-                                            quintptr owner, const QList<Place>& places)
+                                            quintptr owner, const QList<DialogPlace>& places)
 {
     // Qt has COM running on its window thread already; this only adds a
     // reference to it (or finds it in another mode, which serves as well).
@@ -91,8 +91,7 @@ SystemFileChoice chooseFileWithSystemDialog(const QString& title, const QString&
     // The game folders at the top of the places, in their order: each one
     // added goes above those added before. (The dialog shows a folder by its
     // own name; the labels are for the lists of the dialogs that have them.)
-    const QList<Place> given = systemDialogPlaces(places);
-    for (auto place = given.crbegin(); place != given.crend(); ++place) {
+    for (auto place = places.crbegin(); place != places.crend(); ++place) {
         Com<IShellItem> item;
         const std::wstring path = wide(QDir::toNativeSeparators(place->path));
         if (SUCCEEDED(::SHCreateItemFromParsingName(path.c_str(), nullptr, IID_IShellItem,

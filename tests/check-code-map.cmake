@@ -1,23 +1,36 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
-# Keeps docs/code.md true: each unit of settings/, system/ and editor/ has a
-# row in its folder's table, and each row names a unit that is there. A unit
-# is a file name without its extension and without the _unix/_win ending.
+# Keeps docs/code.md true: each unit of settings/, system/, places/ and
+# editor/ has a row in its folder's table, and each row names a unit that is
+# there. A unit is a file name without its extension and without the
+# _unix/_win ending. And each group of rows of the place tables (a `.group =
+# "<name>"` in places/) has a row in the tables of "Where the side bar looks"
+# whose first cell starts with the group's name.
 #   cmake -DSOURCE_DIR=<repository> -P check-code-map.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
 file(STRINGS ${SOURCE_DIR}/docs/code.md lines)
-set(folders settings system editor)
+set(folders settings system places editor)
 set(folder "")
+set(sidebar OFF)
+set(sidebar_cells "")
 foreach(line IN LISTS lines)
     if(line MATCHES "^## `([a-z]+)/`")
         set(folder ${CMAKE_MATCH_1})
+        set(sidebar OFF)
+    elseif(line MATCHES "^## Where the side bar looks")
+        set(folder "")
+        set(sidebar ON)
     elseif(line MATCHES "^## ")
         set(folder "")
+        set(sidebar OFF)
     elseif(folder AND line MATCHES "^\\| `([A-Za-z0-9_]+)` \\|")
         list(APPEND named_${folder} ${CMAKE_MATCH_1})
+    elseif(sidebar AND line MATCHES "^\\| ([^|]*)\\|")
+        string(REPLACE "`" "" cell "${CMAKE_MATCH_1}")
+        list(APPEND sidebar_cells "${cell}")
     endif()
 endforeach()
 
@@ -45,6 +58,38 @@ foreach(folder IN LISTS folders)
         endif()
     endforeach()
 endforeach()
+file(GLOB place_sources ${SOURCE_DIR}/places/*.h ${SOURCE_DIR}/places/*.cpp)
+set(groups "")
+foreach(source IN LISTS place_sources)
+    file(STRINGS ${source} group_lines REGEX "\\.group = \"")
+    foreach(group_line IN LISTS group_lines)
+        string(REGEX MATCHALL "\\.group = \"[^\"]+\"" found "${group_line}")
+        foreach(match IN LISTS found)
+            string(REGEX REPLACE "^\\.group = \"([^\"]+)\"$" "\\1" group "${match}")
+            list(APPEND groups ${group})
+        endforeach()
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES groups)
+if(NOT groups)
+    string(APPEND faults "\n  no group of the place tables found in places/")
+endif()
+foreach(group IN LISTS groups)
+    set(has_row OFF)
+    foreach(cell IN LISTS sidebar_cells)
+        string(FIND "${cell}" "${group}" at)
+        string(LENGTH "${group}" length)
+        string(SUBSTRING "${cell}${group}" ${length} 1 after)
+        if(at EQUAL 0 AND NOT after MATCHES "[A-Za-z0-9]")
+            set(has_row ON)
+        endif()
+    endforeach()
+    if(NOT has_row)
+        string(APPEND faults
+            "\n  the place tables' group ${group} has no row in docs/code.md's \"Where the side bar looks\"")
+    endif()
+endforeach()
+
 if(faults)
     message(FATAL_ERROR "docs/code.md is out of date:${faults}")
 endif()

@@ -13,7 +13,7 @@ namespace kelmora::codec_cases
 {
 
 using Result = std::optional<std::int32_t>;
-inline constexpr Result Overflow = std::nullopt;
+inline constexpr Result overflow = std::nullopt;
 
 struct ComposeCase {
     const char* name;
@@ -23,22 +23,22 @@ struct ComposeCase {
     Result expected;
 };
 
-inline constexpr ComposeCase ComposeCases[] = {
+inline constexpr ComposeCase composeCases[] = {
     {"1024", 0, 4, 0, 1024},
     {"800", 32, 3, 0, 800},
     {"65535", 255, 255, 0, 65535},
     {"single byte", 7, 0, 0, 7},
     {"three full bytes", 255, 255, 255, 16777215},
-    {"middle step overflows", 0, 8388608, 0, Overflow},
-    {"high step overflows", 0, 0, 32768, Overflow},
-    {"final sum overflows", 0, 0x7FFF, 32767, Overflow},
+    {"middle step overflows", 0, 8388608, 0, overflow},
+    {"high step overflows", 0, 0, 32768, overflow},
+    {"final sum overflows", 0, 0x7FFF, 32767, overflow},
     {"largest that fits", 65535, 0, 32767, 2147483647},
     {"negative inputs add up", -1, -1, 0, -257},
 };
 
 // What each output byte holds before a split; no step writes it, so a failed
 // split shows which bytes the steps before the failing one stored.
-inline constexpr std::uint8_t Untouched = 0xAA;
+inline constexpr std::uint8_t untouched = 0xAA;
 
 struct SplitCase {
     const char* name;
@@ -47,8 +47,8 @@ struct SplitCase {
     std::array<std::uint8_t, 3> bytes; // low, middle, high after the call
 };
 
-inline constexpr std::uint8_t U = Untouched;
-inline constexpr SplitCase SplitCases[] = {
+inline constexpr std::uint8_t U = untouched;
+inline constexpr SplitCase splitCases[] = {
     {"1024", 1024, true, {0, 4, 0}},
     {"768", 768, true, {0, 3, 0}},
     {"300", 300, true, {44, 1, 0}},
@@ -71,7 +71,7 @@ struct ReadCase {
     Result expected;
 };
 
-inline constexpr ReadCase ReadCases[] = {
+inline constexpr ReadCase readCases[] = {
     {"", 0},
     {"abc", 0},
     {"12abc", 12},
@@ -108,13 +108,13 @@ inline constexpr ReadCase ReadCases[] = {
     {"2147483647", 2147483647},
     {"-2147483648", -2147483647 - 1},
     {"2147483647.4", 2147483647},
-    {"2147483647.5", Overflow},
-    {"2147483648", Overflow},
-    {"-2147483649", Overflow},
-    {"99999999999", Overflow},
-    {"1e400", Overflow},
-    {"-1e400", Overflow},
-    {"1.8e308", Overflow},
+    {"2147483647.5", overflow},
+    {"2147483648", overflow},
+    {"-2147483649", overflow},
+    {"99999999999", overflow},
+    {"1e400", overflow},
+    {"-1e400", overflow},
+    {"1.8e308", overflow},
     {"1e-400", 0},
     {"-1e-400", 0},
     {"1e-310", 0}, // subnormal: some readers flag it as out of range
@@ -134,7 +134,7 @@ struct DecimalCase {
     std::string_view text;
 };
 
-inline constexpr DecimalCase DecimalCases[] = {
+inline constexpr DecimalCase decimalCases[] = {
     {"zero", 0, "0"},
     {"1024", 1024, "1024"},
     {"negative", -5, "-5"},

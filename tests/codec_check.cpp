@@ -60,7 +60,7 @@ void checkProperties(std::string_view source, std::string_view text)
 
 void checkCompose()
 {
-    for (const auto& c : cases::ComposeCases) {
+    for (const auto& c : cases::composeCases) {
         const auto got = ComposeValue(c.low, c.middle, c.high);
         if (got != c.expected) {
             fail("ComposeValue", c.name, show(got), show(c.expected));
@@ -74,8 +74,8 @@ void checkSplit()
         return std::string(ok ? "ok " : "failed ") + std::to_string(l) + ' ' + std::to_string(m) +
                ' ' + std::to_string(h);
     };
-    for (const auto& c : cases::SplitCases) {
-        std::uint8_t low = cases::Untouched, middle = cases::Untouched, high = cases::Untouched;
+    for (const auto& c : cases::splitCases) {
+        std::uint8_t low = cases::untouched, middle = cases::untouched, high = cases::untouched;
         const bool ok = SplitValue(c.value, low, middle, high);
         if (ok != c.ok || low != c.bytes[0] || middle != c.bytes[1] || high != c.bytes[2]) {
             fail("SplitValue", c.name, show(ok, low, middle, high),
@@ -86,7 +86,7 @@ void checkSplit()
 
 void checkRead()
 {
-    for (const auto& c : cases::ReadCases) {
+    for (const auto& c : cases::readCases) {
         const auto got = ReadNumber(c.text);
         if (got != c.expected) {
             fail("ReadNumber", inQuotes(c.text), show(got), show(c.expected));
@@ -97,14 +97,14 @@ void checkRead()
 
 void checkDecimal()
 {
-    for (const auto& c : cases::DecimalCases) {
-        const std::string text = DecimalText(c.value);
+    for (const auto& c : cases::decimalCases) {
+        const std::string text = decimalText(c.value);
         if (text != c.text) {
-            fail("DecimalText", c.name, inQuotes(text), inQuotes(c.text));
+            fail("decimalText", c.name, inQuotes(text), inQuotes(c.text));
         }
         const auto back = ReadNumber(text);
         if (back != c.value) {
-            fail("DecimalText read back", c.name, show(back), std::to_string(c.value));
+            fail("decimalText read back", c.name, show(back), std::to_string(c.value));
         }
     }
 }

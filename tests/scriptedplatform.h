@@ -53,7 +53,7 @@ struct ScriptedPlatform : Platform {
             whileMessageOpen(messages.last());
         }
     }
-    bool anotherCopyRunning() override { return otherCopy; }
+    bool anotherCopyRuns() override { return otherCopy; }
     QString executableDirectory() const override { return exeDir; }
     QString fileToEdit(const QString& path) const override
     {

@@ -23,7 +23,7 @@ private slots:
         QTest::addColumn<std::int32_t>("middle");
         QTest::addColumn<std::int32_t>("high");
         QTest::addColumn<std::optional<std::int32_t>>("expected");
-        for (const auto& c : cases::ComposeCases) {
+        for (const auto& c : cases::composeCases) {
             QTest::newRow(c.name) << c.low << c.middle << c.high << c.expected;
         }
     }
@@ -43,7 +43,7 @@ private slots:
         QTest::addColumn<std::int32_t>("value");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QList<int>>("bytes"); // low, middle, high after the call
-        for (const auto& c : cases::SplitCases) {
+        for (const auto& c : cases::splitCases) {
             QTest::newRow(c.name) << c.value << c.ok
                                   << QList<int>{c.bytes[0], c.bytes[1], c.bytes[2]};
         }
@@ -53,7 +53,7 @@ private slots:
         QFETCH(std::int32_t, value);
         QFETCH(bool, ok);
         QFETCH(QList<int>, bytes);
-        std::uint8_t low = cases::Untouched, middle = cases::Untouched, high = cases::Untouched;
+        std::uint8_t low = cases::untouched, middle = cases::untouched, high = cases::untouched;
         QCOMPARE(SplitValue(value, low, middle, high), ok);
         QCOMPARE((QList<int>{low, middle, high}), bytes);
     }
@@ -62,7 +62,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<std::int32_t>>("expected");
-        for (const auto& c : cases::ReadCases) {
+        for (const auto& c : cases::readCases) {
             QTest::newRow(c.text) << QString::fromUtf8(c.text) << c.expected;
         }
     }
@@ -77,7 +77,7 @@ private slots:
     {
         QTest::addColumn<std::int32_t>("value");
         QTest::addColumn<QString>("text");
-        for (const auto& c : cases::DecimalCases) {
+        for (const auto& c : cases::decimalCases) {
             QTest::newRow(c.name) << c.value
                                   << QString::fromUtf8(c.text.data(),
                                                        static_cast<qsizetype>(c.text.size()));
@@ -87,8 +87,9 @@ private slots:
     {
         QFETCH(std::int32_t, value);
         QFETCH(QString, text);
-        QCOMPARE(QString::fromStdString(DecimalText(value)), text);
-        QCOMPARE(ReadNumber(DecimalText(value)), std::optional<std::int32_t>(value));
+        QCOMPARE(QString::fromStdString(kelmora::settings::decimalText(value)), text);
+        QCOMPARE(ReadNumber(kelmora::settings::decimalText(value)),
+                 std::optional<std::int32_t>(value));
     }
 };
 

@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(SwitchState)
 namespace
 {
 
-constexpr std::uint8_t Marker = 0x5A;
+constexpr std::uint8_t marker = 0x5A;
 
 const FieldRow& rowOf(Field c)
 {
@@ -47,7 +47,7 @@ Bytes sampleBytes()
 
 // The table's own checks (fieldtable.h) keep every byte to one field; the last
 // field is the byte at offset 52.
-static_assert(FullFieldsLength == 53);
+static_assert(fullFieldsLength == 53);
 
 } // namespace
 
@@ -168,7 +168,7 @@ private slots:
     {
         QFETCH(int, row);
         const FieldRow& r = FieldTable[static_cast<std::size_t>(row)];
-        Bytes file(FullFieldsLength + 8, Marker);
+        Bytes file(fullFieldsLength + 8, marker);
         FakeControls c = shownFrom(file);
         if (r.kind == Kind::Number) {
             c.texts[r.field] = "16777215"; // every bit of every output set
@@ -178,9 +178,9 @@ private slots:
         QVERIFY(StoreFields(file, c).stored());
         for (std::size_t i = 0; i < file.size(); ++i) {
             if (i >= r.offset && i < r.end()) {
-                QVERIFY2(file[i] != Marker, qPrintable(QString("byte %1 not stored").arg(i)));
+                QVERIFY2(file[i] != marker, qPrintable(QString("byte %1 not stored").arg(i)));
             } else {
-                QVERIFY2(file[i] == Marker, qPrintable(QString("byte %1 changed").arg(i)));
+                QVERIFY2(file[i] == marker, qPrintable(QString("byte %1 changed").arg(i)));
             }
         }
     }
@@ -275,8 +275,8 @@ private slots:
         QFETCH(int, length);
         QFETCH(bool, musicSwitch);
         Bytes file(static_cast<std::size_t>(length), 1);
-        if (file.size() > FullFieldsLength) {
-            std::fill(file.begin() + FullFieldsLength, file.end(), 0xEE);
+        if (file.size() > fullFieldsLength) {
+            std::fill(file.begin() + fullFieldsLength, file.end(), 0xEE);
         }
         FakeControls c = shownFrom(file);
         QCOMPARE(c.unavailable.count(Field::MusicSwitch) == 1, !musicSwitch);

@@ -194,6 +194,7 @@ class TestFontCoverage : public QObject
 private slots:
     void initTestCase()
     {
+        applyAppearance(*qApp); // the font and Qt's Chinese texts, as the program has them
         QFile file(QStringLiteral(":/assets/fonts/KelmoraUI.otf"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         font_.loadFromData(file.readAll(), 12, QFont::PreferDefaultHinting);
@@ -205,7 +206,7 @@ private slots:
     void sourcesAreRead()
     {
         const ShownList program = programTexts();
-        QVERIFY2(containsText(program, texts::Caution), "texts.h is not in lupdate's output");
+        QVERIFY2(containsText(program, texts::caution), "texts.h is not in lupdate's output");
         QVERIFY2(containsText(program, QStringLiteral("VBlank   (不建议开启)")),
                  "the form is not in lupdate's output");
         QStringList unmatched;
@@ -264,11 +265,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    applyAppearance(app); // Qt's Chinese translation, as the program has it
-    TestFontCoverage test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestFontCoverage)
 #include "tst_fontcoverage.moc"

@@ -60,6 +60,10 @@ class TestForm : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        applyAppearance(*qApp); // the font and Qt's Chinese texts, as the program has them
+    }
     void init() { window_ = std::make_unique<Money>(platform_); }
     void cleanup() { window_.reset(); }
 
@@ -458,11 +462,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    applyAppearance(app);
-    TestForm test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestForm)
 #include "tst_form.moc"

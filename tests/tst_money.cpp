@@ -120,6 +120,10 @@ class TestMoney : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        applyAppearance(*qApp); // the font and Qt's Chinese texts, as the program has them
+    }
     void init()
     {
         QVERIFY(dir_.isValid());
@@ -922,11 +926,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    applyAppearance(app);
-    TestMoney test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestMoney)
 #include "tst_money.moc"

@@ -232,7 +232,7 @@ private slots:
             directory = dialog->directory().absolutePath();
             auto* sidebar = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
             const auto* labels =
-                sidebar ? dynamic_cast<PlaceLabels*>(sidebar->itemDelegate()) : nullptr;
+                sidebar ? dynamic_cast<PlaceDelegate*>(sidebar->itemDelegate()) : nullptr;
             for (int row = 0; labels && row < sidebar->model()->rowCount(); ++row) {
                 shown << labels->labelFor(sidebar->model()->index(row, 0));
             }

@@ -48,6 +48,7 @@ class TestProtectedGame : public QObject
 private slots:
     void initTestCase()
     {
+        applyAppearance(*qApp); // the font and Qt's Chinese texts, as the program has them
         QVERIFY2(QFileInfo(original).isFile(),
                  qPrintable(original + QStringLiteral(" is missing: the suite runs through "
                                                       "tests/wine/as-user.sh")));
@@ -103,23 +104,17 @@ private slots:
         window->SaveSettingsFile();
         QCOMPARE(readAll(original), originalBytes_);
         if (withCopy) {
-            QCOMPARE(platform.messageTexts(), QStringList{texts::Caution});
+            QCOMPARE(platform.messageTexts(), QStringList{texts::caution});
             copyBytes[32] = 9;
             QCOMPARE(readAll(copy), copyBytes);
         } else {
             QCOMPARE(platform.messageTexts(),
-                     (QStringList{texts::Caution, QStringLiteral("程序出错啦！请与吧主联系。")}));
+                     (QStringList{texts::caution, QStringLiteral("程序出错啦！请与吧主联系。")}));
             QCOMPARE(platform.messages.last().title, QStringLiteral("未知错误！"));
             QVERIFY(!QFileInfo::exists(copyFolder)); // no copy of Kelmora's making
         }
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    applyAppearance(app);
-    TestProtectedGame test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestProtectedGame)
 #include "tst_protectedgame.moc"

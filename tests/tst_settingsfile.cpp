@@ -26,7 +26,7 @@
 namespace
 {
 
-constexpr int ProbeDeadlineMs = 20000;
+constexpr int probeDeadlineMs = 20000;
 
 #ifdef Q_OS_UNIX
 struct stat statusOf(const QString& path)
@@ -49,7 +49,7 @@ ProbeRun runProbe(const QStringList& arguments)
     QProcess probe;
     probe.start(QStringLiteral(FILEPROBE_PATH), arguments);
     ProbeRun run;
-    run.finished = probe.waitForFinished(ProbeDeadlineMs);
+    run.finished = probe.waitForFinished(probeDeadlineMs);
     if (!run.finished) {
         probe.kill();
         probe.waitForFinished();

@@ -7,7 +7,7 @@
 // (The search's thread runs the same findGamePlaces; it is left out here,
 // since a process that ends just as that thread ends can hang under Wine.)
 #include "gameplaces.h"
-#include "systemdialog.h"
+#include "placelabels.h"
 
 #include <QDir>
 #include <QTest>

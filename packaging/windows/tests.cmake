@@ -36,7 +36,8 @@ add_test(NAME release_relink
 # missing, on a small program.
 add_test(NAME release_hardening
     COMMAND ${KELMORA_RELEASE_TOOLS} check-hardening ${release}.zip --nm ${CMAKE_NM}
-        --own $<TARGET_FILE:kelmora_editor> $<TARGET_FILE:kelmora_system> $<TARGET_FILE:kelmora_settings>)
+        --own $<TARGET_FILE:kelmora_editor> $<TARGET_FILE:kelmora_places> $<TARGET_FILE:kelmora_system>
+               $<TARGET_FILE:kelmora_settings>)
 add_test(NAME release_hardening_check
     COMMAND bash ${windows}/test-check-pe.sh ${CMAKE_CXX_COMPILER} ${CMAKE_NM})
 # Signed with a throwaway CA's certificate, verified against it.

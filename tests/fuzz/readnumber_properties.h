@@ -16,7 +16,7 @@ namespace kelmora::readnumber_properties
 // The first property that text breaks, or nullptr when it keeps all three.
 inline const char* Broken(std::string_view text)
 {
-    using kelmora::settings::DecimalText;
+    using kelmora::settings::decimalText;
     using kelmora::settings::ReadNumber;
 
     const auto value = ReadNumber(text);
@@ -33,7 +33,7 @@ inline const char* Broken(std::string_view text)
         return "blanks count nowhere";
     }
 
-    if (value && ReadNumber(DecimalText(*value)) != value) {
+    if (value && ReadNumber(decimalText(*value)) != value) {
         return "a number that was read is written and read back as itself";
     }
     return nullptr;

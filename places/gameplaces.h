@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// Shortcuts for the open dialog's side bar: on Linux the folders of Steam
-// games that run under Proton, and the drive_c of every Windows compatibility
-// prefix found on this machine (Wine, Proton in each Steam library, Heroic,
-// Lutris, Bottles); on Windows the folders of the games of Steam, GOG and the
-// Epic launcher. Found afresh on each search, only by reading; nothing is
-// written or remembered. Where to look is this system's table (placetable.h),
+// Shortcuts for the open dialog's side bar: the folders of games and the
+// drive C: of every Windows compatibility prefix that the launchers of this
+// system keep (which launchers, and where each looks: docs/code.md, "Where
+// the side bar looks"). Found afresh on each search, only by reading;
+// nothing is written or remembered. Where to look is this system's table (placetable.h),
 // Steam's layout is steamlayout.h's, the launchers' files are read by
 // launcherfiles.h, and every label is written by placelabels.h.
 #pragma once
@@ -19,11 +18,10 @@
 #include <chrono>
 #include <memory>
 
-// The game folders by name, then the prefixes, each group of the table in a
-// stable order: on Linux the folders of Steam games with a Proton prefix,
-// then the Wine, Proton, Heroic, Lutris and Bottles prefixes under home. A
-// folder reached along two ways is listed once, under the first label found
-// for it; the home itself is not listed (the side bar has it already).
+// The game folders by name, then the prefixes, group by group in the table's
+// order, each group in a stable order. A folder reached along two ways is
+// listed once, under the first label found for it; the home itself is not
+// listed (the side bar has it already).
 // Labels that would read alike get the name of the folder they lie in, or
 // their whole path. env supplies WINEPREFIX, XDG_DATA_HOME, XDG_CONFIG_HOME
 // and ProgramData; only absolute values count.

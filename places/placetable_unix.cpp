@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
 // Where games live on Linux: the prefixes and games under the home
-// (homeRows in placetable.h), nothing else.
+// (homerows.h), nothing else.
 #include "placetable.h"
+
+#include "homerows.h"
 
 std::span<const PlaceRow> placeTable()
 {

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 #include "placelabels.h"
 
+#include "virtualstore.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -139,4 +141,16 @@ QList<Place> labelledPlaces(const QList<FoundPlace>& found)
                      path};
     }
     return out;
+}
+
+QList<Place> systemDialogPlaces(const QList<Place>& places)
+{
+    QList<Place> given;
+    for (const Place& place : places) {
+        given << place;
+        if (const std::optional<QString> twin = virtualStoreTwin(place.path)) {
+            given << Place{place.label + QStringLiteral(" (VirtualStore)"), *twin};
+        }
+    }
+    return given;
 }

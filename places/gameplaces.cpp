@@ -8,6 +8,7 @@
 #include "launcherfiles.h"
 #include "placetable.h"
 #include "registry.h"
+#include "smallfile.h"
 #include "steamlayout.h"
 
 #include <QDir>

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "folderlist.h"
+#include "smallfile.h"
 
 #include "nativefile_p.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 
-#include <algorithm>
+#include <cstdint>
 
 bool systemTree(const QString& canonical)
 {
@@ -45,35 +44,4 @@ std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes)
     }
     data.truncate(done);
     return data;
-}
-
-bool nameOrder(const QString& a, const QString& b)
-{
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-}
-
-QStringList fileNames(const QString& dir, const QString& pattern)
-{
-    QStringList names;
-    QDirIterator it(dir, {pattern}, QDir::Files);
-    while (static_cast<std::size_t>(names.size()) < maxScanned && it.hasNext()) {
-        it.next();
-        names << it.fileName();
-    }
-    std::sort(names.begin(), names.end(), nameOrder);
-    if (names.size() > maxEntries) {
-        names.resize(maxEntries);
-    }
-    return names;
-}
-
-std::vector<FolderEntry> subfolders(const QString& dir, const QString& inside)
-{
-    std::vector<FolderEntry> found = subfoldersHolding(dir, inside, maxScanned);
-    std::sort(found.begin(), found.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return nameOrder(a.name, b.name); });
-    if (found.size() > static_cast<std::size_t>(maxEntries)) {
-        found.resize(static_cast<std::size_t>(maxEntries));
-    }
-    return found;
 }

@@ -4,6 +4,7 @@
 
 #include "folderlist.h"
 #include "launcherfiles.h"
+#include "smallfile.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -3,7 +3,7 @@
 // What the launchers' own files say about where their games and prefixes
 // lie, read from the files' bytes: one function for each kind of file. None
 // of them touches the file system; the search for game places reads the
-// files (bounded, see folderlist.h) and hands their bytes here.
+// files (bounded, see smallfile.h) and hands their bytes here.
 #pragma once
 
 #include <QByteArray>

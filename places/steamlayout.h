@@ -9,12 +9,12 @@
 //                                          the game's folder
 //   <library>/steamapps/compatdata/<id>/pfx/drive_c
 //                                          its Proton prefix's drive C:
-// Files are read bounded, as folderlist.h reads them; their text is read by
+// Files are read bounded, as smallfile.h reads them; their text is read by
 // launcherfiles.h.
 #pragma once
 
 #include "placelabels.h"
-#include "placetable.h"
+#include "placeschema.h"
 
 #include <QList>
 #include <QString>

@@ -47,3 +47,9 @@ QString markedPath(const QString& path);
 // aside) get the name of the folder their place was found in, "Proton 70
 // (lib2)"; where that is alike too, their marked path.
 QList<Place> labelledPlaces(const QList<FoundPlace>& found);
+
+// The places the system's dialog is given, in order: each of places, and
+// after a folder under one that Windows guards from old programs, the copy
+// Windows keeps of it for them where there is one ("<label> (VirtualStore)"),
+// where an old game reads and writes its files.
+QList<Place> systemDialogPlaces(const QList<Place>& places);

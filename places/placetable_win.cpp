@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-// Where games live on Windows, each labelled by the game's name:
-//   Steam   the folder named by SteamPath under the user's key
-//           HKEY_CURRENT_USER\Software\Valve\Steam, else by InstallPath under
-//           the machine's; its steamapps\libraryfolders.vdf names the
-//           libraries, and each library's steamapps\appmanifest_<id>.acf a
-//           game in steamapps\common\<installdir>
-//   GOG     HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node\GOG.com\Games\<id>, its
-//           values gameName and path
-//   Epic    %ProgramData%\Epic\EpicGamesLauncher\Data\Manifests\*.item, their
-//           DisplayName and InstallLocation
-// Then, as on Linux, the prefixes and games under the home (homeRows in
-// placetable.h).
+// Where games live on Windows: the games of Windows' own launchers, each
+// labelled by the game's name, then, as on Linux, the prefixes and games
+// under the home (homerows.h). Which launchers, and where each keeps its
+// games: docs/code.md, "Where the side bar looks".
 // Only read: no key is made or written. The system's dialog offers each game
 // folder, and the copy Windows keeps of it for old programs where there is
-// one (see systemdialog.h).
+// one (see systemDialogPlaces in placelabels.h).
 #include "placetable.h"
+
+#include "homerows.h"
+#include "placecheck.h"
 
 #include <array>
 
