@@ -35,16 +35,7 @@ SAMPLE=$KELMORA_ROOT/examples/sample.cfg
 # make_cfg <path> <length> [offset=byte | offset:2=value ...]
 # A file of recognisable bytes (no two neighbours equal) with the given fields.
 make_cfg() {
-    python3 - "$@" <<'EOF'
-import sys
-path, length, *fields = sys.argv[1:]
-data = bytearray((i * 37 + 11) & 0xFF for i in range(int(length)))
-for field in fields:
-    where, value = field.split("=")
-    offset, _, width = where.partition(":")
-    data[int(offset):int(offset) + int(width or 1)] = int(value).to_bytes(int(width or 1), "little")
-open(path, "wb").write(data)
-EOF
+    python3 "$KELMORA_ROOT/tests/e2e/make-cfg.py" "$@"
 }
 
 files_differ() { ! cmp -s "$1" "$2"; }
