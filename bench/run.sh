@@ -24,6 +24,9 @@
 # (cat > /dev/null) right before each timed open, for the program and the
 # baseline alike; every timed save starts after sync.
 set -euo pipefail
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../scripts/lib.sh"
 
 QUICK=0
 STARTUP_ONLY=0
@@ -38,17 +41,14 @@ while [[ ${1:-} == --* ]]; do
     esac
     shift
 done
-if (($# != 4)) || [[ -z ${VERSION:-} ]]; then
-    echo "usage: $0 [--quick] [--startup-only|--dialog-only] --version=<version> kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe" >&2
-    exit 2
-fi
+usage="[--quick] [--startup-only|--dialog-only] --version=<version> kelmora kelmora-bench-bare kelmora-bench-rawio kelmora-bench-xprobe"
+arguments 4 4 "$usage" "$@"
+# --version=<version> is needed too: without it, the usage.
+[[ -n ${VERSION:-} ]] || arguments 1 0 "$usage"
 KELMORA=$(realpath -e -- "$1")
 BARE=$(realpath -e -- "$2")
 RAWIO=$(realpath -e -- "$3")
 XPROBE=$(realpath -e -- "$4")
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR
-source "$HERE/../scripts/lib.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 kelmora_titles "$VERSION"

@@ -23,6 +23,9 @@
 # As in bench/run.sh every file is read once right before each timed open,
 # and every timed save starts after sync.
 set -euo pipefail
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../scripts/lib.sh"
 
 QUICK=0
 while [[ ${1:-} == --* ]]; do
@@ -33,18 +36,15 @@ while [[ ${1:-} == --* ]]; do
     esac
     shift
 done
-if (($# != 5)) || [[ -z ${VERSION:-} ]]; then
-    echo "usage: $0 [--quick] --version=<version> wine kelmora.exe kelmora-bench-bare.exe kelmora-bench-rawio.exe kelmora-bench-xprobe" >&2
-    exit 2
-fi
+usage="[--quick] --version=<version> wine kelmora.exe kelmora-bench-bare.exe kelmora-bench-rawio.exe kelmora-bench-xprobe"
+arguments 5 5 "$usage" "$@"
+# --version=<version> is needed too: without it, the usage.
+[[ -n ${VERSION:-} ]] || arguments 1 0 "$usage"
 WINE=$1
 KELMORA=$(realpath -e -- "$2")
 BARE=$(realpath -e -- "$3")
 RAWIO=$(realpath -e -- "$4")
 XPROBE=$(realpath -e -- "$5")
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source-path=SCRIPTDIR
-source "$HERE/../scripts/lib.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 kelmora_titles "$VERSION"
