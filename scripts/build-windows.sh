@@ -12,6 +12,9 @@
 #   bash scripts/build-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source-path=SCRIPTDIR
+source scripts/lib.sh
+arguments 0 0 "" "$@"
 
 bash scripts/install-deps.sh --windows
 KELMORA_QT_WINDOWS=$(bash scripts/build-windows-qt.sh | tail -n 1)

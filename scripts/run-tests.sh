@@ -18,6 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source-path=SCRIPTDIR
 source scripts/lib.sh
+arguments 0 0 "" "$@"
 
 for preset in default libcxx sanitize; do
     echo "=== workflow $preset"

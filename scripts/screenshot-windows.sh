@@ -14,6 +14,7 @@ set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+arguments 0 1 "[output.png]" "$@"
 kelmora_titles "$(project_version)"
 output=${1:-docs/windows.png}
 exe=$(realpath -e -- "${KELMORA_EXE:-build-windows/kelmora.exe}")

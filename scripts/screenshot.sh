@@ -26,6 +26,7 @@ if [[ ${1:-} == --dialog ]]; then
     dialog=true
     shift
 fi
+arguments 0 1 "[--dialog] [output.png]" "$@"
 if $dialog; then
     output=${1:-docs/open-dialog.png}
 else

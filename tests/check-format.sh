@@ -6,6 +6,9 @@
 # check is skipped (exit 77) rather than failed, as other versions format some
 # constructs differently.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+arguments 2 "" "CLANG_FORMAT FILE..." "$@"
 clang_format=$1
 shift
 version=$("$clang_format" --version)

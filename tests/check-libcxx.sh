@@ -7,6 +7,9 @@
 #
 #   bash tests/check-libcxx.sh path/to/codec_check seeds-folder
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+arguments 2 2 "path/to/codec_check seeds-folder" "$@"
 libs=$(ldd "$1")
 if ! grep -q 'libc++\.so' <<<"$libs"; then
     echo "$1 does not link libc++:" >&2

@@ -13,6 +13,7 @@ set -euo pipefail
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
 
+arguments 3 "" "<theme> <theme plugin file> <suite> [arguments...]" "$@"
 theme=$1 plugin=$2
 shift 2
 require_tools Xvfb

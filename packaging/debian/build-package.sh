@@ -13,6 +13,7 @@ set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 0 1 "[build folder]" "$@"
 BUILD=${1:-$KELMORA_ROOT/build-package}
 CMAKE=${CMAKE:-cmake}
 

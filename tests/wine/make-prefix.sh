@@ -6,6 +6,9 @@
 #
 #   bash tests/wine/make-prefix.sh path/to/wine64
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+arguments 1 1 "path/to/wine64" "$@"
 : "${WINEPREFIX:?}"
 wine=$1
 rm -rf "$WINEPREFIX"
