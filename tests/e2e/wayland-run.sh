@@ -237,7 +237,7 @@ drag_onto_main() {
     local left=$WL_X top=$WL_Y right=$((WL_X + WL_WIDTH)) bottom=$((WL_Y + WL_HEIGHT))
     # A place on the main window that the source's window does not cover.
     wayland_window "$MAIN"
-    local point tx= ty=
+    local point tx='' ty=''
     for point in "160 190" "40 60" "280 60" "40 340" "280 340"; do
         read -r tx ty <<<"$point"
         tx=$((WL_CX + tx)) ty=$((WL_CY + ty))
