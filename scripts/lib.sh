@@ -393,12 +393,13 @@ list_windows() {
 # keys <window> <key...> — gives the window the keyboard, then presses keys.
 # Without a window manager nobody else moves the focus, so set it each time.
 # Under Wayland the compositor gives the keyboard to the window it shows on
-# top, and only takes the keys: that must be this window.
+# top, and only takes the keys: that must be a window of this window's
+# program (wayland_on_top --process).
 keys() {
     local win=$1
     shift
     if [[ -n ${UNDER_WAYLAND:-} ]]; then
-        wayland_on_top "$win" || return 1
+        wayland_on_top --process "$win" || return 1
         timeout 20 xdotool key --delay 20 "$@"
         return
     fi
@@ -408,7 +409,7 @@ keys() {
 # type_into <window> <text>
 type_into() {
     if [[ -n ${UNDER_WAYLAND:-} ]]; then
-        wayland_on_top "$1" || return 1
+        wayland_on_top --process "$1" || return 1
         timeout 30 xdotool type --delay 10 -- "$2"
         return
     fi
@@ -514,11 +515,23 @@ wayland_window() {
 }
 
 # wayland_on_top <view> — whether the compositor shows that window on top of
-# every other, the one it gives the keyboard; says which is when it is not.
+# every other, the one it gives the keyboard, or (with --process) a window of
+# the same process, which the toolkit gives the keys to the window meant (a
+# pop-up list of the open dialog, which the toolkit may show as a window of its
+# own, takes them for the dialog); says which is on top when it is not.
 wayland_on_top() {
-    local top
+    local process=false
+    if [[ $1 == --process ]]; then
+        process=true
+        shift
+    fi
+    local top own_pid
     top=$(wayland_windows | head -n1)
     [[ ${top%%$'\t'*} == "$1" ]] && return 0
+    if $process; then
+        own_pid=$(wayland_windows | awk -F'\t' -v view="$1" '$1 == view { print $2 }')
+        [[ -n $own_pid && $(cut -f2 <<<"$top") == "$own_pid" ]] && return 0
+    fi
     echo "# window $1 is not on top; on top: $top" >&2
     return 1
 }
@@ -529,12 +542,12 @@ wayland_on_top() {
 # window under it, and a button pressed before would go astray).
 wayland_point() {
     local before
-    before=$(grep -Ec 'wl_pointer@[0-9]+\.(enter|motion)\(' "$3")
+    before=$(grep -Ec 'wl_pointer[@#][0-9]+\.(enter|motion)\(' "$3")
     # shellcheck disable=SC2317  # called through wait_for
     told() {
         timeout 10 xdotool mousemove --window "$WESTON_WINDOW" --sync "$1" "$2" mousemove_relative 1 0 \
             mousemove --window "$WESTON_WINDOW" "$1" "$2" || return 1
-        (($(grep -Ec 'wl_pointer@[0-9]+\.(enter|motion)\(' "$3") > before))
+        (($(grep -Ec 'wl_pointer[@#][0-9]+\.(enter|motion)\(' "$3") > before))
     }
     wait_for 10 told "$@" || { echo "# the pointer at $1,$2 reaches no window logged in $3" >&2; return 1; }
 }

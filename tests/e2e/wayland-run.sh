@@ -82,7 +82,7 @@ await_exit() {
 # compositor gives the keyboard to the window left on top a little later:
 # keys pressed before then go to no window.
 has_keyboard() {
-    grep -E 'wl_keyboard@[0-9]+\.(enter|leave)\(' kelmora.log | tail -n1 | grep -q '\.enter('
+    grep -E 'wl_keyboard[@#][0-9]+\.(enter|leave)\(' kelmora.log | tail -n1 | grep -q '\.enter('
 }
 
 # The other window is gone and the program's only window, the main one, is on
@@ -249,13 +249,13 @@ drag_onto_main() {
     wayland_point "$sx" "$sy" drag.log || fail "the pointer does not reach the drag source"
     timeout 10 xdotool mousedown 1
     # The compositor runs the drag once the source's own window is offered it.
-    wait_for 10 grep -q 'wl_data_device@[0-9]*\.enter(' drag.log || fail "the drag did not start"
+    wait_for 10 grep -q 'wl_data_device[@#][0-9]*\.enter(' drag.log || fail "the drag did not start"
     # The program is offered the drag and answers whether it takes it.
     # shellcheck disable=SC2317  # called through wait_for
     answered() {
         timeout 10 xdotool mousemove --window "$WESTON_WINDOW" --sync "$tx" "$ty" mousemove_relative 1 0 ||
             return 1
-        grep -A1000000 'wl_data_device@[0-9]*\.enter(' kelmora.log | grep -q -- '-> wl_data_offer@[0-9]*\.accept('
+        grep -A1000000 'wl_data_device[@#][0-9]*\.enter(' kelmora.log | grep -q -- '-> wl_data_offer[@#][0-9]*\.accept('
     }
     wait_for 10 answered || fail "the program was not offered the drag, or did not answer"
     timeout 10 xdotool mouseup 1
