@@ -4,7 +4,9 @@
 # The shell library of the scripts that drive the real program or check a
 # release: the scripts' common start (arguments, a private work folder
 # removed at the end), reporting a failure, the version, the Wine
-# environment, and driving the program on a private X server with xdotool.
+# environment, driving the program on a private X server with xdotool (or as
+# a Wayland client of a private weston on it), and the end-to-end runs' scenario
+# runner.
 # Sourced by every test and script that needs it (`grep -rl scripts/lib.sh`
 # lists them).
 #
