@@ -551,7 +551,10 @@ wayland_point() {
             mousemove --window "$WESTON_WINDOW" "$1" "$2" || return 1
         (($(grep -Ec 'wl_pointer[@#][0-9]+\.(enter|motion)\(' "$3") > before))
     }
-    wait_for 10 told "$@" || { echo "# the pointer at $1,$2 reaches no window logged in $3" >&2; return 1; }
+    if ! wait_for 10 told "$@"; then
+        echo "# the pointer at $1,$2 reaches no window logged in $3; X: $(xdotool getmouselocation)" >&2
+        return 1
+    fi
 }
 
 # --- running scenarios ------------------------------------------------------

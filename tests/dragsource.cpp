@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace
@@ -43,7 +44,10 @@ protected:
         const Qt::DropAction done = drag->exec(Qt::CopyAction);
         std::puts(done == Qt::CopyAction ? "copied" : "refused");
         std::fflush(stdout);
-        QApplication::exit(0);
+        // Ends at once, as the run waits for it: a return through Qt's
+        // teardown right after a drag can stall, and the compositor removes
+        // the window with the connection anyway.
+        std::_Exit(0);
     }
 
 private:

@@ -174,6 +174,26 @@ scenario_second_copy() {
     window_of "$first" "$MAIN_TITLE" | grep -qx "$first_main" || fail "the first copy's window is gone"
 }
 
+# A Wayland client's end, round after round: a second copy, whose last window
+# is its box, must end each time that box is confirmed (a hang in the
+# toolkit's teardown of the Wayland connection would keep it running, now and
+# then, for ever).
+scenario_second_copy_ends_every_time() {
+    make_cfg game.cfg 100
+    start_with_file "$PWD/game.cfg"
+    local round second
+    for round in $(seq 20); do
+        env -u DISPLAY "$KELMORA" >"second-$round.log" 2>&1 &
+        second=$!
+        echo "$second" >>"$PIDFILE"
+        confirm_caution "$second"
+        wait_window 10 "$second" "$ALREADY_RUNNING_TITLE"
+        keys "$WIN" Return
+        await_exit "$second" 10 || fail "round $round: the second copy still runs after its box was confirmed"
+        [[ $RC == 0 ]] || fail "round $round: the second copy ended with status $RC"
+    done
+}
+
 scenario_short_file_refused() {
     make_cfg short.cfg 49
     start_program "$KELMORA" "$PWD/kelmora.log"
@@ -300,6 +320,7 @@ started=$(date +%s%N)
 run_scenario "edit and save, app id and size (Wayland)" scenario_edit_and_save
 run_scenario "reopen with Ctrl+O (Wayland)" scenario_reopen_with_ctrl_o
 run_scenario "second copy (Wayland)" scenario_second_copy
+run_scenario "a second copy ends, round after round (Wayland)" scenario_second_copy_ends_every_time
 run_scenario "short file refused (Wayland)" scenario_short_file_refused
 run_scenario "writes nothing but the opened file, closed by its title bar (Wayland)" \
     scenario_writes_only_the_opened_file
