@@ -551,10 +551,35 @@ wayland_point() {
             mousemove --window "$WESTON_WINDOW" "$1" "$2" || return 1
         (($(grep -Ec 'wl_pointer[@#][0-9]+\.(enter|motion)\(' "$3") > before))
     }
-    if ! wait_for 10 told "$@"; then
-        echo "# the pointer at $1,$2 reaches no window logged in $3; X: $(xdotool getmouselocation)" >&2
+    wait_for 5 told "$@" && return 0
+    # Now and then no window at all gets the pointer (seen with weston 10, in
+    # the sanitizer build, after the open dialog's pop-up lists had come and
+    # gone; the cause is not known): a click on the empty desktop, as a
+    # user's, is tried once, and the run says so.
+    echo "# the pointer at $1,$2 reaches no window logged in $3; a click on the empty desktop" >&2
+    wayland_click_empty_desktop || return 1
+    if ! wait_for 5 told "$@"; then
+        echo "# the pointer at $1,$2 still reaches no window logged in $3" >&2
         return 1
     fi
+    echo "# the pointer reaches it after that click" >&2
+}
+
+# wayland_click_empty_desktop — a click on a corner of the desktop that no
+# window covers.
+wayland_click_empty_desktop() {
+    local corner x y covered
+    for corner in "2 2" "1021 2" "2 765" "1021 765"; do
+        read -r x y <<<"$corner"
+        covered=$(wayland_windows | awk -F'\t' -v x="$x" -v y="$y" \
+            '$3 <= x && x < $3 + $5 && $4 <= y && y < $4 + $6 { print $1 }')
+        if [[ -z $covered ]]; then
+            timeout 10 xdotool mousemove --window "$WESTON_WINDOW" --sync "$x" "$y" click 1
+            return
+        fi
+    done
+    echo "# every corner of the desktop is covered" >&2
+    return 1
 }
 
 # --- running scenarios ------------------------------------------------------
