@@ -32,6 +32,21 @@ void startingHandler(QtMsgType type, const QMessageLogContext& context, const QS
     }
 }
 
+// The program's end once it has done everything: on Wayland without the
+// toolkit's teardown of the connection, which in Qt 6.4 now and then never
+// returns (~QWaylandDisplay waits for its event thread, itself waiting in
+// wl_display_read_events), so that the program would go on running with no
+// window. Nothing is left to do by then: a save has written and flushed the
+// file, the single-copy name goes with the process.
+int finish(int status)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -60,9 +75,9 @@ int main(int argc, char* argv[])
     QtPlatform platform;
     const std::unique_ptr<Money> window = Money::StartUp(platform);
     if (!window) {
-        return 0;
+        return finish(0);
     }
     platform.setWindow(window.get());
     window->showCentred();
-    return QApplication::exec();
+    return finish(QApplication::exec());
 }

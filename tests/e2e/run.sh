@@ -356,48 +356,6 @@ scenario_dead_share() {
     [[ $RC == 0 ]] || fail "exit status $RC after cancelling"
 }
 
-# --- runner -----------------------------------------------------------------
-
-passed=0
-failed=0
-
-run_scenario() {
-    local name=$1 fn=$2 dir=$WORK/$2 rc=0
-    mkdir -p "$dir"
-    set +e
-    (
-        set -euo pipefail
-        PIDFILE=$dir/pids
-        # shellcheck disable=SC2317  # called by the trap
-        on_exit() {
-            local status=$?
-            if ((status != 0)); then
-                echo "# windows at the failure:"
-                list_windows
-            fi
-            stop_started
-        }
-        trap on_exit EXIT
-        private_env "$dir"
-        cd "$dir"
-        "$fn"
-    ) >"$dir/output" 2>&1
-    rc=$?
-    set -e
-    if ((rc == 0)); then
-        echo "ok - $name"
-        passed=$((passed + 1))
-    else
-        echo "not ok - $name"
-        sed 's/^/  /' "$dir/output"
-        local log
-        for log in "$dir"/*.log "$dir"/elsewhere/*.log; do
-            [[ -s $log ]] && { echo "  # $(basename "$log"):"; sed 's/^/  #   /' "$log"; }
-        done
-        failed=$((failed + 1))
-    fi
-}
-
 started=$(date +%s%N)
 run_scenario "edit and save" scenario_edit_and_save
 run_scenario "cancel at start-up" scenario_cancel_at_start
@@ -415,5 +373,4 @@ run_scenario "without a display" scenario_without_display
 run_scenario "a share that does not answer" scenario_dead_share
 
 echo "# took $((($(date +%s%N) - started) / 1000000)) ms"
-echo "$passed passed, $failed failed"
-((failed == 0))
+scenarios_done
