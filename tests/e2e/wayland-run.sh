@@ -43,11 +43,8 @@ desktop_files=("$KELMORA_ROOT"/packaging/linux/*.desktop.in)
 ((${#desktop_files[@]} == 1)) || fail "not one desktop file: ${desktop_files[*]}"
 APP_ID=$(basename "${desktop_files[0]}" .desktop.in)
 
-make_cfg() {
-    python3 "$KELMORA_ROOT/tests/e2e/make-cfg.py" "$@"
-}
-
-files_differ() { ! cmp -s "$1" "$2"; }
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/scenarios.sh"
 
 # The program's windows, one view a line.
 windows_of() {
@@ -59,22 +56,6 @@ windows_of() {
 expect_app_id() {
     wayland_window "$1" || fail "$2 is gone"
     [[ $WL_APP_ID == "$APP_ID" ]] || fail "$2 has the app id '$WL_APP_ID', not '$APP_ID'"
-}
-
-# start_with_file <cfg path> — starts the program, opens the file, waits for
-# the main window. Sets PID and MAIN.
-start_with_file() {
-    start_program "$KELMORA" "$PWD/kelmora.log"
-    PID=$PROGRAM_PID
-    open_at_start "$PID" "$1"
-}
-
-# await_exit <pid> <seconds> — waits until the process ended, then reaps it;
-# sets RC to its exit status.
-await_exit() {
-    wait_for "$2" process_ended "$1" || return 1
-    RC=0
-    wait "$1" || RC=$?
 }
 
 # The program has the keyboard: the last the compositor told it of the
@@ -192,19 +173,6 @@ scenario_second_copy_ends_every_time() {
         await_exit "$second" 10 || fail "round $round: the second copy still runs after its box was confirmed"
         [[ $RC == 0 ]] || fail "round $round: the second copy ended with status $RC"
     done
-}
-
-scenario_short_file_refused() {
-    make_cfg short.cfg 49
-    start_program "$KELMORA" "$PWD/kelmora.log"
-    local pid=$PROGRAM_PID
-    confirm_caution "$pid"
-    open_in_dialog "$pid" "$PWD/short.cfg"
-    wait_window 10 "$pid" "$OPEN_FAILED_TITLE"
-    window_of "$pid" "$MAIN_TITLE" >/dev/null && fail "the main window showed"
-    keys "$WIN" Return
-    await_exit "$pid" 10 || fail "the program still runs after the refusal"
-    [[ $RC == 0 ]] || fail "exit status $RC after the refusal"
 }
 
 # close_by_title_bar <view> — a click on the close button of the title bar
