@@ -92,31 +92,6 @@ scenario_cancel_at_start() {
     [[ ! -e shown-after-cancel ]] || fail "a window showed after cancelling: $(sort -u shown-after-cancel)"
 }
 
-scenario_second_copy() {
-    make_cfg game.cfg 100 16:2=800 20:2=600
-    start_with_file "$PWD/game.cfg"
-    local first=$PID first_main=$MAIN
-    grep -q " @Kelmora-$(id -u)-0\$" /proc/net/unix || fail "the first copy holds no guard name"
-
-    # The second copy comes from another environment: no runtime directory,
-    # another home, as under su or from a launcher that cleans it.
-    mkdir -p elsewhere/home
-    env -u XDG_RUNTIME_DIR HOME="$PWD/elsewhere/home" XDG_CACHE_HOME="$PWD/elsewhere/home/.cache" \
-        XDG_CONFIG_HOME="$PWD/elsewhere/home/.config" XDG_DATA_HOME="$PWD/elsewhere/home/.local/share" \
-        "$KELMORA" >"$PWD/elsewhere/second.log" 2>&1 &
-    local second=$!
-    echo "$second" >>"$PIDFILE"
-    confirm_caution "$second"
-    wait_window 10 "$second" "$ALREADY_RUNNING_TITLE"
-    window_of "$second" "$DIALOG_TITLE" >/dev/null && fail "the second copy shows the open dialog"
-    keys "$WIN" Return
-    await_exit "$second" 10 || fail "the second copy still runs"
-    [[ $RC == 0 ]] || fail "the second copy ended with status $RC"
-
-    process_running "$first" || fail "the first copy ended"
-    window_of "$first" "$MAIN_TITLE" | grep -qx "$first_main" || fail "the first copy's window is gone"
-}
-
 scenario_warning_on_open() {
     make_cfg risky.cfg 100 26=1 27=1
     cp risky.cfg original.cfg

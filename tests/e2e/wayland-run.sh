@@ -58,6 +58,11 @@ expect_app_id() {
     [[ $WL_APP_ID == "$APP_ID" ]] || fail "$2 has the app id '$WL_APP_ID', not '$APP_ID'"
 }
 
+# The second copy's box carries the app id too (scenario_second_copy).
+check_second_copy_box() {
+    expect_app_id "$1" "the second copy's box"
+}
+
 # The program has the keyboard: the last the compositor told it of the
 # keyboard was its coming (its protocol log). Once a window closes, the
 # compositor gives the keyboard to the window left on top a little later:
@@ -70,6 +75,19 @@ has_keyboard() {
 # top again and has the keyboard.
 main_alone_on_top() {
     [[ $(windows_of "$PID") == "$MAIN" ]] && wayland_on_top "$MAIN" 2>/dev/null && has_keyboard
+}
+
+# expect_edit_saved_into <file> <which file> — the file now open (a.cfg was
+# open before it) takes an edit: Text2 (mouse speed, five Tabs on from
+# Command1, which keeps the focus) set to 9 and saved with Ctrl+S reaches it
+# (original.cfg is its copy from before), and a.cfg stays as a-original.cfg.
+expect_edit_saved_into() {
+    keys "$MAIN" Tab Tab Tab Tab Tab ctrl+a
+    type_into "$MAIN" 9
+    keys "$MAIN" ctrl+s
+    wait_for 10 files_differ original.cfg "$1" || fail "$2 was not written"
+    expect_bytes original.cfg "$1" 8=9
+    cmp -s a-original.cfg a.cfg || fail "a.cfg, open before $2, was written"
 }
 
 # --- scenarios: each runs in its own subshell and directory ------------------
@@ -120,39 +138,7 @@ scenario_reopen_with_ctrl_o() {
     keys "$MAIN" ctrl+o
     open_in_dialog "$PID" "$PWD/b.cfg"
     wait_for 10 main_alone_on_top || fail "after reopening, windows: $(windows_of "$PID")"
-    # Command1 keeps the focus: Text2 (mouse speed) is five Tabs on.
-    keys "$MAIN" Tab Tab Tab Tab Tab ctrl+a
-    type_into "$MAIN" 9
-    keys "$MAIN" ctrl+s
-    wait_for 10 files_differ original.cfg b.cfg || fail "the reopened file was not written"
-    expect_bytes original.cfg b.cfg 8=9
-    cmp -s a-original.cfg a.cfg || fail "the first file was written"
-}
-
-scenario_second_copy() {
-    make_cfg game.cfg 100 16:2=800 20:2=600
-    start_with_file "$PWD/game.cfg"
-    local first=$PID first_main=$MAIN
-    grep -q " @Kelmora-$(id -u)-0\$" /proc/net/unix || fail "the first copy holds no guard name"
-
-    # The second copy comes from another environment: no runtime directory,
-    # another home, as under su or from a launcher that cleans it.
-    mkdir -p elsewhere/home
-    env -u DISPLAY -u XDG_RUNTIME_DIR HOME="$PWD/elsewhere/home" XDG_CACHE_HOME="$PWD/elsewhere/home/.cache" \
-        XDG_CONFIG_HOME="$PWD/elsewhere/home/.config" XDG_DATA_HOME="$PWD/elsewhere/home/.local/share" \
-        "$KELMORA" >"$PWD/elsewhere/second.log" 2>&1 &
-    local second=$!
-    echo "$second" >>"$PIDFILE"
-    confirm_caution "$second"
-    wait_window 10 "$second" "$ALREADY_RUNNING_TITLE"
-    expect_app_id "$WIN" "the second copy's box"
-    window_of "$second" "$DIALOG_TITLE" >/dev/null && fail "the second copy shows the open dialog"
-    keys "$WIN" Return
-    await_exit "$second" 10 || fail "the second copy still runs"
-    [[ $RC == 0 ]] || fail "the second copy ended with status $RC"
-
-    process_running "$first" || fail "the first copy ended"
-    window_of "$first" "$MAIN_TITLE" | grep -qx "$first_main" || fail "the first copy's window is gone"
+    expect_edit_saved_into b.cfg "the reopened file"
 }
 
 # A Wayland client's end, round after round: a second copy, whose last window
@@ -164,9 +150,8 @@ scenario_second_copy_ends_every_time() {
     start_with_file "$PWD/game.cfg"
     local round second
     for round in $(seq 20); do
-        env -u DISPLAY "$KELMORA" >"second-$round.log" 2>&1 &
-        second=$!
-        echo "$second" >>"$PIDFILE"
+        start_second_copy "second-$round.log"
+        second=$SECOND
         confirm_caution "$second"
         wait_window 10 "$second" "$ALREADY_RUNNING_TITLE"
         keys "$WIN" Return
@@ -260,13 +245,7 @@ scenario_file_dropped() {
     drag_onto_main "file://$PWD/dropped.cfg"
     [[ $DROP == copied ]] || fail "the drop of a settings file was $DROP"
     wait_for 10 main_alone_on_top || fail "after the drop, windows: $(windows_of "$PID")"
-    # The dropped file is the one open: an edit saves into it.
-    keys "$MAIN" Tab Tab Tab Tab Tab ctrl+a
-    type_into "$MAIN" 9
-    keys "$MAIN" ctrl+s
-    wait_for 10 files_differ original.cfg dropped.cfg || fail "the dropped file was not written"
-    expect_bytes original.cfg dropped.cfg 8=9
-    cmp -s a-original.cfg a.cfg || fail "the file open before the drop was written"
+    expect_edit_saved_into dropped.cfg "the dropped file"
 }
 
 scenario_web_address_refused() {
