@@ -8,8 +8,10 @@
 #   platforms;
 # - the program finds lib/ by its RUNPATH, every plugin and library finds
 #   lib/ by its own, and ldd resolves every piece without LD_LIBRARY_PATH;
-# - nothing asks for a glibc newer than GLIBC_FLOOR (default: this machine's) or a C++
-#   runtime newer than GCC 12's (GLIBCXX_3.4.30), the floors README.txt names;
+# - a piece that needs glvnd's libOpenGL.so.0 looks for it in the system's
+#   folders before lib/fallback/, and here, where the system has one, uses
+#   the system's (the floor of glibc and the C++ runtime is the release
+#   tools' check-floor);
 # - its papers are complete (the release tools' check-licences);
 # - install-desktop-entry, in a folder whose name needs quoting, writes a
 #   menu entry that desktop-file-validate accepts and that starts the program
@@ -23,8 +25,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 arguments 2 2 "path/to/kelmora-<version>-linux-x86_64.tar.gz version" "$@"
 TARBALL=$(realpath -e -- "$1")
 VERSION=$2
-GLIBC_FLOOR=${GLIBC_FLOOR:-$(getconf GNU_LIBC_VERSION | cut -d" " -f2)}
-GLIBCXX_FLOOR=3.4.30
 make_work portable
 FAIL_LATER=true
 
@@ -40,7 +40,7 @@ folder=$dest/$name
 for file in kelmora qt.conf README.txt install-desktop-entry translations/qtbase_zh_CN.qm \
     plugins/platforms/libqxcb.so plugins/platforms/libqwayland-egl.so \
     plugins/wayland-shell-integration/libxdg-shell.so plugins/imageformats/libqjpeg.so \
-    lib/libQt6Core.so.6 lib/libQt6Widgets.so.6; do
+    lib/libQt6Core.so.6 lib/libQt6Widgets.so.6 lib/fallback/libOpenGL.so.0; do
     [[ -e $folder/$file ]] || fail "missing: $file"
 done
 [[ -x $folder/kelmora && -x $folder/install-desktop-entry ]] || fail "kelmora or install-desktop-entry is not executable"
@@ -49,16 +49,24 @@ python3 "$KELMORA_ROOT/packaging/tools" check-licences "$folder" || fail "the fo
 runpath() { readelf --dynamic --wide "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'; }
 [[ $(runpath "$folder/kelmora") == "\$ORIGIN/lib" ]] || fail "kelmora's RUNPATH is '$(runpath "$folder/kelmora")'"
 elves=("$folder/kelmora")
+opengl_users=()
 while IFS= read -r -d '' file; do
     elves+=("$file")
     case $file in
         "$folder"/lib/*) want="\$ORIGIN" ;;
         *) want="\$ORIGIN/../../lib" ;;
     esac
-    [[ $(runpath "$file") == "$want" ]] || fail "${file#"$folder"/}: RUNPATH '$(runpath "$file")', not '$want'"
+    # libOpenGL.so.0 is looked for in the system's folders, then in the fallback.
+    if grep -qF 'Shared library: [libOpenGL.so.0]' <<<"$(readelf --dynamic --wide "$file")"; then
+        [[ $file != "$folder"/lib/fallback/* ]] || fail "${file#"$folder"/} needs libOpenGL.so.0 itself"
+        [[ $(runpath "$file") == "$want":/*:"$want"/fallback ]] ||
+            fail "${file#"$folder"/}: RUNPATH '$(runpath "$file")', not '$want:<system folders>:$want/fallback'"
+        opengl_users+=("$file")
+    else
+        [[ $(runpath "$file") == "$want" ]] || fail "${file#"$folder"/}: RUNPATH '$(runpath "$file")', not '$want'"
+    fi
 done < <(find "$folder/lib" "$folder/plugins" -name '*.so*' -type f -print0)
 
-newest=()
 for file in "${elves[@]}"; do
     out=$(env -u LD_LIBRARY_PATH ldd "$file" 2>&1) || fail "ldd ${file#"$folder"/}: $out"
     grep 'not found' <<<"$out" && fail "${file#"$folder"/} misses libraries"
@@ -66,15 +74,16 @@ for file in "${elves[@]}"; do
     while read -r lib; do
         [[ $lib == "$folder"/lib/* ]] && fail "${file#"$folder"/} finds a bundled library outside its RUNPATH: $lib"
     done < <(awk '$2 == "=>" && $3 !~ /^\// {next} $2 == "=>" {print $3}' <<<"$out" | grep -v "^$folder/" || true)
-    mapfile -t -O "${#newest[@]}" newest < <(objdump -T "$file" | grep -oE '\bGLIBC(XX)?_[0-9.]+' || true)
 done
-glibc=$(printf '%s\n' "${newest[@]}" | sed -n 's/^GLIBC_//p' | sort -uV | tail -n1)
-glibcxx=$(printf '%s\n' "${newest[@]}" | sed -n 's/^GLIBCXX_//p' | sort -uV | tail -n1)
-echo "# ${#elves[@]} programs and libraries; newest glibc asked for: $glibc, C++ runtime: $glibcxx"
-[[ $(printf '%s\n' "$glibc" "$GLIBC_FLOOR" | sort -V | tail -n1) == "$GLIBC_FLOOR" ]] ||
-    fail "a piece needs glibc $glibc, newer than $GLIBC_FLOOR"
-[[ $(printf '%s\n' "$glibcxx" "$GLIBCXX_FLOOR" | sort -V | tail -n1) == "$GLIBCXX_FLOOR" ]] ||
-    fail "a piece needs GLIBCXX_$glibcxx, newer than GCC 12's $GLIBCXX_FLOOR"
+echo "# ${#elves[@]} programs and libraries, ${#opengl_users[@]} of them need libOpenGL.so.0"
+((${#opengl_users[@]})) || fail "no piece needs libOpenGL.so.0: is lib/fallback/ still needed?"
+# This machine has its own libOpenGL.so.0 (Qt's development files need it):
+# every piece uses that one, not the fallback.
+for file in "${opengl_users[@]}"; do
+    used=$(env -u LD_LIBRARY_PATH ldd "$file" | awk '$1 == "libOpenGL.so.0" {print $3}')
+    [[ -n $used && $used != "$folder"/* ]] ||
+        fail "${file#"$folder"/} uses libOpenGL.so.0 from '$used', not the system's"
+done
 
 # The menu entry, written for a private data folder.
 export XDG_DATA_HOME=$WORK/data
