@@ -8,10 +8,10 @@
 #   platforms;
 # - the program finds lib/ by its RUNPATH, every plugin and library finds
 #   lib/ by its own, and ldd resolves every piece without LD_LIBRARY_PATH;
-# - a piece that needs glvnd's libOpenGL.so.0 looks for it in the system's
-#   folders before lib/fallback/, and here, where the system has one, uses
-#   the system's (the floor of glibc and the C++ runtime is the release
-#   tools' check-floor);
+# - a piece that needs a library of lib/fallback/ (glvnd's libOpenGL.so.0,
+#   libxkbcommon-x11.so.0) looks for it in the system's folders first, and
+#   here, where the system has them, uses the system's (the floor of glibc
+#   and the C++ runtime is the release tools' check-floor);
 # - its papers are complete (the release tools' check-licences);
 # - install-desktop-entry, in a folder whose name needs quoting, writes a
 #   menu entry that desktop-file-validate accepts and that starts the program
@@ -40,7 +40,8 @@ folder=$dest/$name
 for file in kelmora qt.conf README.txt install-desktop-entry translations/qtbase_zh_CN.qm \
     plugins/platforms/libqxcb.so plugins/platforms/libqwayland-egl.so \
     plugins/wayland-shell-integration/libxdg-shell.so plugins/imageformats/libqjpeg.so \
-    lib/libQt6Core.so.6 lib/libQt6Widgets.so.6 lib/fallback/libOpenGL.so.0; do
+    lib/libQt6Core.so.6 lib/libQt6Widgets.so.6 lib/fallback/libOpenGL.so.0 \
+    lib/fallback/libxkbcommon-x11.so.0; do
     [[ -e $folder/$file ]] || fail "missing: $file"
 done
 [[ -x $folder/kelmora && -x $folder/install-desktop-entry ]] || fail "kelmora or install-desktop-entry is not executable"
@@ -49,19 +50,30 @@ python3 "$KELMORA_ROOT/packaging/tools" check-licences "$folder" || fail "the fo
 runpath() { readelf --dynamic --wide "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'; }
 [[ $(runpath "$folder/kelmora") == "\$ORIGIN/lib" ]] || fail "kelmora's RUNPATH is '$(runpath "$folder/kelmora")'"
 elves=("$folder/kelmora")
-opengl_users=()
+fallbacks=()
+for file in "$folder"/lib/fallback/*; do fallbacks+=("${file##*/}"); done
+# needs_fallback <file>: it names a library of lib/fallback/.
+needs_fallback() {
+    local needed name
+    needed=$(readelf --dynamic --wide "$1")
+    for name in "${fallbacks[@]}"; do
+        grep -qF "Shared library: [$name]" <<<"$needed" && return 0
+    done
+    return 1
+}
+fallback_users=()
 while IFS= read -r -d '' file; do
     elves+=("$file")
     case $file in
         "$folder"/lib/*) want="\$ORIGIN" ;;
         *) want="\$ORIGIN/../../lib" ;;
     esac
-    # libOpenGL.so.0 is looked for in the system's folders, then in the fallback.
-    if grep -qF 'Shared library: [libOpenGL.so.0]' <<<"$(readelf --dynamic --wide "$file")"; then
-        [[ $file != "$folder"/lib/fallback/* ]] || fail "${file#"$folder"/} needs libOpenGL.so.0 itself"
+    # A fallback library is looked for in the system's folders, then in lib/fallback/.
+    if needs_fallback "$file"; then
+        [[ $file != "$folder"/lib/fallback/* ]] || fail "${file#"$folder"/} needs another fallback library"
         [[ $(runpath "$file") == "$want":/*:"$want"/fallback ]] ||
             fail "${file#"$folder"/}: RUNPATH '$(runpath "$file")', not '$want:<system folders>:$want/fallback'"
-        opengl_users+=("$file")
+        fallback_users+=("$file")
     else
         [[ $(runpath "$file") == "$want" ]] || fail "${file#"$folder"/}: RUNPATH '$(runpath "$file")', not '$want'"
     fi
@@ -75,14 +87,15 @@ for file in "${elves[@]}"; do
         [[ $lib == "$folder"/lib/* ]] && fail "${file#"$folder"/} finds a bundled library outside its RUNPATH: $lib"
     done < <(awk '$2 == "=>" && $3 !~ /^\// {next} $2 == "=>" {print $3}' <<<"$out" | grep -v "^$folder/" || true)
 done
-echo "# ${#elves[@]} programs and libraries, ${#opengl_users[@]} of them need libOpenGL.so.0"
-((${#opengl_users[@]})) || fail "no piece needs libOpenGL.so.0: is lib/fallback/ still needed?"
-# This machine has its own libOpenGL.so.0 (Qt's development files need it):
-# every piece uses that one, not the fallback.
-for file in "${opengl_users[@]}"; do
-    used=$(env -u LD_LIBRARY_PATH ldd "$file" | awk '$1 == "libOpenGL.so.0" {print $3}')
-    [[ -n $used && $used != "$folder"/* ]] ||
-        fail "${file#"$folder"/} uses libOpenGL.so.0 from '$used', not the system's"
+echo "# ${#elves[@]} programs and libraries, ${#fallback_users[@]} of them need one of ${fallbacks[*]}"
+((${#fallback_users[@]})) || fail "no piece needs a library of lib/fallback/"
+# This machine has its own copies (Qt's development files need them): every
+# piece uses those, not the fallbacks.
+for file in "${fallback_users[@]}"; do
+    for name in "${fallbacks[@]}"; do
+        used=$(env -u LD_LIBRARY_PATH ldd "$file" | awk -v name="$name" '$1 == name {print $3}')
+        [[ $used != "$folder"/* ]] || fail "${file#"$folder"/} uses the folder's fallback $name, not the system's"
+    done
 done
 
 # The menu entry, written for a private data folder.
