@@ -11,9 +11,10 @@
 # installed, there and in a Debian 12 desktop); then kelmora.exe with its
 # suites and its release under Wine (scripts/build-windows.sh), which also
 # compiles the core for Windows and runs its checks there (so the mingw-core
-# preset, which only compiles them, is not run here). Last, with every release file made, the release folder:
-# the Debian package, the portable tarball, the Windows zip and installer with
-# their SHA256SUMS, in build/release (packaging/release-files.sh).
+# preset, which only compiles them, is not run here). Last, with every
+# release file made, the release folder: the Debian package, the portable
+# tarball, the Windows zip and installer with their SHA256SUMS, in
+# build/release (packaging/release-files.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source-path=SCRIPTDIR
