@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
-# The tests on the newer Debian release, each in a Debian system of its own
-# made by scripts/chroot.sh and kept in the cache folder:
+# The tests on the newer Debian release (KELMORA_CHROOT_SUITE), each in a
+# Debian system of its own made by scripts/chroot.sh and kept in the cache
+# folder:
 #
 #   workflow  In a system with the packages `scripts/install-deps.sh --test`
 #             names (installed by that script, run inside): the default
@@ -15,7 +16,8 @@
 #             without Qt (scripts/chroot-desktop.sh) on a throw-away layer,
 #             and the end-to-end test run on the installed program.
 #   portable  The portable folder this machine built (build/portable),
-#             unpacked and run in that desktop system (tests/e2e/portable-run.sh).
+#             unpacked and run (tests/e2e/portable-run.sh) in that desktop
+#             system of both Debian 12 (bookworm) and the newer release.
 #
 #   bash scripts/run-chroot-tests.sh [workflow] [package] [portable]   (default: all three)
 #
@@ -70,12 +72,15 @@ run_package() {
 run_portable() {
     local tarball=build/portable/kelmora-$version-linux-x86_64.tar.gz
     [[ -f $tarball ]] || { echo "no $tarball: run the default workflow first" >&2; return 1; }
-    local desktop
-    desktop=$(bash scripts/chroot.sh make desktop scripts/chroot-desktop.sh | tail -n1)
     echo "# $(du -h "$tarball" | cut -f1) $tarball"
-    bash scripts/chroot.sh run "$desktop" \
-        --bind "$KELMORA_ROOT:/src:ro" --bind "$KELMORA_ROOT/build/portable:/mnt/portable:ro" \
-        -- bash /src/tests/e2e/portable-run.sh "/mnt/portable/${tarball##*/}" "$version"
+    local suite desktop
+    for suite in $(printf '%s\n' bookworm "$KELMORA_CHROOT_SUITE" | sort -u); do
+        echo "# the desktop of Debian $suite"
+        desktop=$(KELMORA_CHROOT_SUITE=$suite bash scripts/chroot.sh make desktop scripts/chroot-desktop.sh | tail -n1)
+        bash scripts/chroot.sh run "$desktop" \
+            --bind "$KELMORA_ROOT:/src:ro" --bind "$KELMORA_ROOT/build/portable:/mnt/portable:ro" \
+            -- bash /src/tests/e2e/portable-run.sh "/mnt/portable/${tarball##*/}" "$version"
+    done
 }
 
 for step in "${steps[@]}"; do

@@ -8,12 +8,13 @@
 # libFuzzer run; the newer Debian release in chroots
 # (scripts/run-chroot-tests.sh: the default workflow there, the Debian package
 # built here installed and run there, the portable folder run where no Qt is
-# installed); then kelmora.exe with its suites and its release under Wine
-# (scripts/build-windows.sh), which also compiles the core for Windows and
-# runs its checks there (so the mingw-core preset, which only compiles them,
-# is not run here). Last, with every release file made, the release folder:
-# the Debian package, the portable tarball, the Windows zip and installer with
-# their SHA256SUMS, in build/release (packaging/release-files.sh).
+# installed, there and in a Debian 12 desktop); then kelmora.exe with its
+# suites and its release under Wine (scripts/build-windows.sh), which also
+# compiles the core for Windows and runs its checks there (so the mingw-core
+# preset, which only compiles them, is not run here). Last, with every
+# release file made, the release folder: the Debian package, the portable
+# tarball, the Windows zip and installer with their SHA256SUMS, in
+# build/release (packaging/release-files.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source-path=SCRIPTDIR

@@ -5,13 +5,15 @@
 # the program and the plugins are installed: copies every library they need
 # that is not one of the system's (KELMORA_SYSTEM_LIBRARIES) into lib/, under
 # the name the dynamic linker looks for, and gives each piece a RUNPATH that
-# leads to lib/ from where it lies. Then writes the folder's papers from what
-# it holds (the release tools' papers-portable): NOTICE.txt, and licenses/ with
-# THIRD-PARTY.txt (which file comes from which package), the copyright file of
-# the Debian package each bundled file comes from and the licence texts those
-# files point to. A bundled file that no Debian package owns is taken only
-# from the Qt the program was built with, under Qt's licences; any other stops
-# the install.
+# leads to lib/ from where it lies. The libraries the folder takes from the
+# system only where it has them (KELMORA_FALLBACKS) go into lib/fallback/,
+# which a piece that needs one looks in last (see libraries.cmake). Then
+# writes the folder's papers from what it holds (the release tools'
+# papers-portable): NOTICE.txt, and licenses/ with THIRD-PARTY.txt (which
+# file comes from which package), the copyright file of the Debian package
+# each bundled file comes from and the licence texts those files point to.
+# A bundled file that no Debian package owns is taken only from the Qt the
+# program was built with, under Qt's licences; any other stops the install.
 
 set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(modules)
@@ -22,6 +24,29 @@ endforeach()
 function(set_runpath file runpath)
     execute_process(COMMAND ${KELMORA_PATCHELF} --set-rpath ${runpath} ${file}
         COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# The folder's RUNPATH for a piece whose bundled libraries lie in <lib>; for
+# one that needs a fallback library, the system's library folders and then
+# <lib>/fallback follow.
+set(fallback_names)
+foreach(fallback ${KELMORA_FALLBACKS})
+    get_filename_component(name ${fallback} NAME)
+    list(APPEND fallback_names ${name})
+endforeach()
+list(JOIN KELMORA_SYSTEM_LIBRARY_FOLDERS ":" system_folders)
+function(set_folder_runpath file lib)
+    execute_process(COMMAND ${KELMORA_PATCHELF} --print-needed ${file}
+        OUTPUT_VARIABLE needed COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" needed "${needed}")
+    foreach(name ${fallback_names})
+        list(FIND needed ${name} at)
+        if(at GREATER -1)
+            set_runpath(${file} "${lib}:${system_folders}:${lib}/fallback")
+            return()
+        endif()
+    endforeach()
+    set_runpath(${file} ${lib})
 endfunction()
 
 # The libraries are looked for first where the Qt the program was built with
@@ -53,12 +78,21 @@ foreach(library ${libraries})
     file(COPY_FILE ${library} ${folder}/lib/${name})
     list(APPEND origins "lib/${name}=${library}")
     file(CHMOD ${folder}/lib/${name} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-    set_runpath(${folder}/lib/${name} "\$ORIGIN")
+    set_folder_runpath(${folder}/lib/${name} "\$ORIGIN")
 endforeach()
 foreach(module ${modules})
-    set_runpath(${module} "\$ORIGIN/../../lib")
+    set_folder_runpath(${module} "\$ORIGIN/../../lib")
 endforeach()
-set_runpath(${folder}/kelmora "\$ORIGIN/lib")
+set_folder_runpath(${folder}/kelmora "\$ORIGIN/lib")
+file(MAKE_DIRECTORY ${folder}/lib/fallback)
+foreach(fallback ${KELMORA_FALLBACKS})
+    get_filename_component(name ${fallback} NAME)
+    message(STATUS "Bundling as a fallback: ${fallback}")
+    file(COPY_FILE ${fallback} ${folder}/lib/fallback/${name})
+    list(APPEND origins "lib/fallback/${name}=${fallback}")
+    file(CHMOD ${folder}/lib/fallback/${name} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    set_runpath(${folder}/lib/fallback/${name} "\$ORIGIN")
+endforeach()
 
 foreach(plugin ${KELMORA_PORTABLE_PLUGINS})
     list(APPEND origins "plugins/${plugin}=${KELMORA_QT_PLUGINS}/${plugin}")

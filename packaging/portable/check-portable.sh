@@ -8,8 +8,10 @@
 #   platforms;
 # - the program finds lib/ by its RUNPATH, every plugin and library finds
 #   lib/ by its own, and ldd resolves every piece without LD_LIBRARY_PATH;
-# - nothing asks for a glibc newer than GLIBC_FLOOR (default: this machine's) or a C++
-#   runtime newer than GCC 12's (GLIBCXX_3.4.30), the floors README.txt names;
+# - a piece that needs a library of lib/fallback/ (glvnd's libOpenGL.so.0,
+#   libxkbcommon-x11.so.0) looks for it in the system's folders first, and
+#   here, where the system has them, uses the system's (the floor of glibc
+#   and the C++ runtime is the release tools' check-floor);
 # - its papers are complete (the release tools' check-licences);
 # - install-desktop-entry, in a folder whose name needs quoting, writes a
 #   menu entry that desktop-file-validate accepts and that starts the program
@@ -23,8 +25,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 arguments 2 2 "path/to/kelmora-<version>-linux-x86_64.tar.gz version" "$@"
 TARBALL=$(realpath -e -- "$1")
 VERSION=$2
-GLIBC_FLOOR=${GLIBC_FLOOR:-$(getconf GNU_LIBC_VERSION | cut -d" " -f2)}
-GLIBCXX_FLOOR=3.4.30
 make_work portable
 FAIL_LATER=true
 
@@ -40,7 +40,8 @@ folder=$dest/$name
 for file in kelmora qt.conf README.txt install-desktop-entry translations/qtbase_zh_CN.qm \
     plugins/platforms/libqxcb.so plugins/platforms/libqwayland-egl.so \
     plugins/wayland-shell-integration/libxdg-shell.so plugins/imageformats/libqjpeg.so \
-    lib/libQt6Core.so.6 lib/libQt6Widgets.so.6; do
+    lib/libQt6Core.so.6 lib/libQt6Widgets.so.6 lib/fallback/libOpenGL.so.0 \
+    lib/fallback/libxkbcommon-x11.so.0; do
     [[ -e $folder/$file ]] || fail "missing: $file"
 done
 [[ -x $folder/kelmora && -x $folder/install-desktop-entry ]] || fail "kelmora or install-desktop-entry is not executable"
@@ -49,16 +50,35 @@ python3 "$KELMORA_ROOT/packaging/tools" check-licences "$folder" || fail "the fo
 runpath() { readelf --dynamic --wide "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'; }
 [[ $(runpath "$folder/kelmora") == "\$ORIGIN/lib" ]] || fail "kelmora's RUNPATH is '$(runpath "$folder/kelmora")'"
 elves=("$folder/kelmora")
+fallbacks=()
+for file in "$folder"/lib/fallback/*; do fallbacks+=("${file##*/}"); done
+# needs_fallback <file>: it names a library of lib/fallback/.
+needs_fallback() {
+    local needed name
+    needed=$(readelf --dynamic --wide "$1")
+    for name in "${fallbacks[@]}"; do
+        grep -qF "Shared library: [$name]" <<<"$needed" && return 0
+    done
+    return 1
+}
+fallback_users=()
 while IFS= read -r -d '' file; do
     elves+=("$file")
     case $file in
         "$folder"/lib/*) want="\$ORIGIN" ;;
         *) want="\$ORIGIN/../../lib" ;;
     esac
-    [[ $(runpath "$file") == "$want" ]] || fail "${file#"$folder"/}: RUNPATH '$(runpath "$file")', not '$want'"
+    # A fallback library is looked for in the system's folders, then in lib/fallback/.
+    if needs_fallback "$file"; then
+        [[ $file != "$folder"/lib/fallback/* ]] || fail "${file#"$folder"/} needs another fallback library"
+        [[ $(runpath "$file") == "$want":/*:"$want"/fallback ]] ||
+            fail "${file#"$folder"/}: RUNPATH '$(runpath "$file")', not '$want:<system folders>:$want/fallback'"
+        fallback_users+=("$file")
+    else
+        [[ $(runpath "$file") == "$want" ]] || fail "${file#"$folder"/}: RUNPATH '$(runpath "$file")', not '$want'"
+    fi
 done < <(find "$folder/lib" "$folder/plugins" -name '*.so*' -type f -print0)
 
-newest=()
 for file in "${elves[@]}"; do
     out=$(env -u LD_LIBRARY_PATH ldd "$file" 2>&1) || fail "ldd ${file#"$folder"/}: $out"
     grep 'not found' <<<"$out" && fail "${file#"$folder"/} misses libraries"
@@ -66,15 +86,17 @@ for file in "${elves[@]}"; do
     while read -r lib; do
         [[ $lib == "$folder"/lib/* ]] && fail "${file#"$folder"/} finds a bundled library outside its RUNPATH: $lib"
     done < <(awk '$2 == "=>" && $3 !~ /^\// {next} $2 == "=>" {print $3}' <<<"$out" | grep -v "^$folder/" || true)
-    mapfile -t -O "${#newest[@]}" newest < <(objdump -T "$file" | grep -oE '\bGLIBC(XX)?_[0-9.]+' || true)
 done
-glibc=$(printf '%s\n' "${newest[@]}" | sed -n 's/^GLIBC_//p' | sort -uV | tail -n1)
-glibcxx=$(printf '%s\n' "${newest[@]}" | sed -n 's/^GLIBCXX_//p' | sort -uV | tail -n1)
-echo "# ${#elves[@]} programs and libraries; newest glibc asked for: $glibc, C++ runtime: $glibcxx"
-[[ $(printf '%s\n' "$glibc" "$GLIBC_FLOOR" | sort -V | tail -n1) == "$GLIBC_FLOOR" ]] ||
-    fail "a piece needs glibc $glibc, newer than $GLIBC_FLOOR"
-[[ $(printf '%s\n' "$glibcxx" "$GLIBCXX_FLOOR" | sort -V | tail -n1) == "$GLIBCXX_FLOOR" ]] ||
-    fail "a piece needs GLIBCXX_$glibcxx, newer than GCC 12's $GLIBCXX_FLOOR"
+echo "# ${#elves[@]} programs and libraries, ${#fallback_users[@]} of them need one of ${fallbacks[*]}"
+((${#fallback_users[@]})) || fail "no piece needs a library of lib/fallback/"
+# This machine has its own copies (Qt's development files need them): every
+# piece uses those, not the fallbacks.
+for file in "${fallback_users[@]}"; do
+    for name in "${fallbacks[@]}"; do
+        used=$(env -u LD_LIBRARY_PATH ldd "$file" | awk -v name="$name" '$1 == name {print $3}')
+        [[ $used != "$folder"/* ]] || fail "${file#"$folder"/} uses the folder's fallback $name, not the system's"
+    done
+done
 
 # The menu entry, written for a private data folder.
 export XDG_DATA_HOME=$WORK/data

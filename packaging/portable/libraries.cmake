@@ -26,3 +26,17 @@ set(KELMORA_SYSTEM_LIBRARIES
     # GLib, D-Bus, zlib, expat, UUIDs
     "^lib(glib|gthread|gobject|gio)-2\\.0\\.so" "^libdbus-1\\.so" "^libz\\.so" "^libexpat\\.so"
     "^libuuid\\.so")
+
+# Libraries the folder takes from the system where it has them and else from
+# its own lib/fallback/, as many desktops lack them: glvnd's OpenGL dispatch
+# (Debian's and Ubuntu's libopengl0), which Qt's GUI library names though
+# Kelmora draws no OpenGL, and xkbcommon's X11 keyboard maps, which Qt's X11
+# platform needs and which only some X11 window managers bring. A piece that
+# needs one looks for it in its own folder, then in these folders, where the
+# systems keep their libraries (Debian, Ubuntu and Mint; Fedora and
+# openSUSE; Arch and SteamOS), and in lib/fallback/ last, so that a system's
+# own copy is the one used wherever it has one. The loader skips another
+# architecture's copies.
+set(KELMORA_FALLBACK_LIBRARIES libOpenGL.so.0 libxkbcommon-x11.so.0)
+set(KELMORA_SYSTEM_LIBRARY_FOLDERS
+    /usr/lib/x86_64-linux-gnu /lib/x86_64-linux-gnu /usr/lib64 /lib64 /usr/lib /lib)

@@ -24,6 +24,9 @@
       the licence papers (licences.py)
   check-licences <release zip or folder> [--qt-version <version>]
       the papers are complete (check_licences.py)
+  check-floor <portable folder or its .tar.gz> --libraries <libraries.cmake>
+      the glibc and C++ runtime its files need are the floor its README.txt
+      names, and every library they name is bundled or the system's (floor.py)
   desktop-exec <Exec value>
       the program a desktop entry's Exec line starts
 """
@@ -32,7 +35,7 @@ import struct
 import sys
 import zipfile
 
-from . import check_licences, desktop, hardening, licences, manifest, pe, qt_records
+from . import check_licences, desktop, elf, floor, hardening, licences, manifest, pe, qt_records
 from .report import Failure, Report
 
 
@@ -86,6 +89,9 @@ def main(argv):
     job = jobs.add_parser("check-licences")
     job.add_argument("release")
     job.add_argument("--qt-version")
+    job = jobs.add_parser("check-floor")
+    job.add_argument("release")
+    job.add_argument("--libraries", required=True)
     job = jobs.add_parser("desktop-exec")
     job.add_argument("value")
     args = parser.parse_args(argv)
@@ -122,9 +128,11 @@ def main(argv):
             licences.portable(args.folder, origins, args.qt, args.notice, values)
         elif args.job == "check-licences":
             return check_licences.check(args.release, args.qt_version).status()
+        elif args.job == "check-floor":
+            return floor.check(args.release, args.libraries).status()
         elif args.job == "desktop-exec":
             print(desktop.started_program(args.value))
-    except (Failure, pe.NotPE, OSError, struct.error) as failure:
+    except (Failure, pe.NotPE, elf.NotELF, OSError, struct.error) as failure:
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
     return 0

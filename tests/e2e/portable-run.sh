@@ -5,7 +5,8 @@
 # Runs the portable folder on a system without Qt: checks that no Qt is
 # installed, unpacks the archive into a private folder, lets ldd resolve
 # every piece of it (the program, its libraries, its plugins) against this
-# system, runs the whole end-to-end test (run.sh: the caution box, the open
+# system (the libraries of the folder's lib/fallback/ the system's where it
+# has them, else the folder's), runs the whole end-to-end test (run.sh: the caution box, the open
 # dialog, the window with the sample file, edits saved byte for byte, a
 # second copy refused, nothing written but the opened file) on the unpacked
 # program, and checks that nothing in the folder changed meanwhile.
@@ -41,6 +42,19 @@ while IFS= read -r -d '' file; do
     pieces=$((pieces + 1))
 done < <(find "$folder" -type f \( -name kelmora -o -name '*.so*' \) -print0)
 echo "ok: ldd resolves all $pieces programs and libraries of the folder"
+# The libraries of lib/fallback/ are the system's where it has them, else the folder's.
+system=$(ldconfig -p)
+users=$(ldd "$folder/lib/libQt6Gui.so.6" "$folder/lib/libQt6XcbQpa.so.6")
+for file in "$folder"/lib/fallback/*; do
+    name=${file##*/}
+    used=$(awk -v name="$name" '$1 == name {print $3}' <<<"$users" | sort -u)
+    if grep -qF "$name " <<<"$system"; then
+        [[ -n $used && $used != "$folder"/* ]] || fail "$name is '$used', though this system has its own"
+    else
+        [[ $used == "$file" ]] || fail "$name is '$used', not the folder's fallback"
+    fi
+    echo "ok: $name is $used"
+done
 
 touch "$WORK/before"
 bash "$HERE/run.sh" "$folder/kelmora" "$VERSION"

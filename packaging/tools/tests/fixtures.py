@@ -101,3 +101,34 @@ def write(path, text, mode="w"):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, mode, **({} if "b" in mode else {"encoding": "utf-8"})) as f:
         f.write(text)
+
+
+def elf(needed=(), versions=None):
+    """A small 64-bit ELF library: its dynamic section names <needed>, its
+    version needs ask <versions> ({library: [version, ...]}) of each."""
+    versions = versions or {}
+    strings = bytearray(b"\0")
+
+    def string(text):
+        at = len(strings)
+        strings.extend(text.encode() + b"\0")
+        return at
+
+    dynamic = b"".join(struct.pack("<qQ", 1, string(name)) for name in needed) + struct.pack("<qQ", 0, 0)
+    verneed = b""
+    for i, (library, names) in enumerate(versions.items()):
+        last = i == len(versions) - 1
+        verneed += struct.pack("<HHIII", 1, len(names), string(library), 16,
+                               0 if last else 16 + 16 * len(names))
+        for j, name in enumerate(names):
+            verneed += struct.pack("<IHHII", 0, 0, 2 + j, string(name), 0 if j == len(names) - 1 else 16)
+    bodies = [(3, bytes(strings), 0, 0), (6, dynamic, 1, 0), (0x6FFFFFFE, verneed, 1, len(versions))]
+    at, data = 64, bytearray()
+    headers = [struct.pack("<IIQQQQIIQQ", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)]
+    for kind, body, link, info in bodies:
+        headers.append(struct.pack("<IIQQQQIIQQ", 0, kind, 0, 0, at + len(data), len(body), link, info, 8, 0))
+        data += body
+    shoff = 64 + len(data)
+    head = b"\x7fELF" + bytes([2, 1, 1]) + bytes(9)
+    head += struct.pack("<HHIQQQIHHHHHH", 3, 62, 1, 0, 0, shoff, 0, 64, 0, 0, 64, len(headers), 0)
+    return head + bytes(data) + b"".join(headers)
