@@ -13,7 +13,7 @@
 #   banner.jpg              640x165 header picture of the main window, rendered from banner.svg
 #   texts.ts                every text of the program, as lupdate extracts it from ../editor
 #   fonts/KelmoraUI.otf     subset of "Noto Sans Mono CJK SC" with every character the program shows
-#   fonts/OFL.txt           the font's copyright and licence, the fonts-noto-cjk package's own file
+#   fonts/OFL.txt           the font's copyright and license, the fonts-noto-cjk package's own file
 #
 # The generated files are committed, so an ordinary build needs none of the tools below.
 # Running this script needs these Debian packages:
@@ -133,7 +133,7 @@ mkdir -p "$HERE/fonts"
 
 FACE=$("$PYTHON" "$HERE/font-face.py" "$CJK_TTC" "$FONT_FAMILY")
 # The default layout features are kept (all of them would add some 370 unused alternates), and all
-# name records, so the copyright, licence and trademark notices travel with the font.
+# name records, so the copyright, license and trademark notices travel with the font.
 "$PYTHON" -m fontTools.subset "$CJK_TTC" \
     --font-number="$FACE" \
     --unicodes=U+0020-007E \

@@ -10,7 +10,7 @@
 #   lib/ by its own, and ldd resolves every piece without LD_LIBRARY_PATH;
 # - nothing asks for a glibc newer than GLIBC_FLOOR (default: this machine's) or a C++
 #   runtime newer than GCC 12's (GLIBCXX_3.4.30), the floors README.txt names;
-# - its papers are complete (the release tools' check-licences);
+# - its papers are complete (the release tools' check-licenses);
 # - install-desktop-entry, in a folder whose name needs quoting, writes a
 #   menu entry that desktop-file-validate accepts and that starts the program
 #   there, and the icons, all under the given XDG_DATA_HOME only.
@@ -44,7 +44,7 @@ for file in kelmora qt.conf README.txt install-desktop-entry translations/qtbase
     [[ -e $folder/$file ]] || fail "missing: $file"
 done
 [[ -x $folder/kelmora && -x $folder/install-desktop-entry ]] || fail "kelmora or install-desktop-entry is not executable"
-python3 "$KELMORA_ROOT/packaging/tools" check-licences "$folder" || fail "the folder's papers are incomplete"
+python3 "$KELMORA_ROOT/packaging/tools" check-licenses "$folder" || fail "the folder's papers are incomplete"
 
 runpath() { readelf --dynamic --wide "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'; }
 [[ $(runpath "$folder/kelmora") == "\$ORIGIN/lib" ]] || fail "kelmora's RUNPATH is '$(runpath "$folder/kelmora")'"

@@ -21,9 +21,9 @@
                  --set NAME=VALUE... [--page <LICENSE>] --out <folder>
   papers-portable --folder <folder> --qt <prefix> --notice <NOTICE.txt.in>
                   --set NAME=VALUE... --origin <file in the folder>=<machine's file>...
-      the licence papers (licences.py)
-  check-licences <release zip or folder> [--qt-version <version>]
-      the papers are complete (check_licences.py)
+      the license papers (licenses.py)
+  check-licenses <release zip or folder> [--qt-version <version>]
+      the papers are complete (check_licenses.py)
   desktop-exec <Exec value>
       the program a desktop entry's Exec line starts
 """
@@ -32,7 +32,7 @@ import struct
 import sys
 import zipfile
 
-from . import check_licences, desktop, hardening, licences, manifest, pe, qt_records
+from . import check_licenses, desktop, hardening, licenses, manifest, pe, qt_records
 from .report import Failure, Report
 
 
@@ -83,7 +83,7 @@ def main(argv):
         job.add_argument(name, required=True)
     job.add_argument("--set", action="append", default=[], metavar="NAME=VALUE")
     job.add_argument("--origin", action="append", default=[], metavar="FILE=ORIGIN")
-    job = jobs.add_parser("check-licences")
+    job = jobs.add_parser("check-licenses")
     job.add_argument("release")
     job.add_argument("--qt-version")
     job = jobs.add_parser("desktop-exec")
@@ -115,13 +115,13 @@ def main(argv):
             qt_records.write_facts(args.prefix, args.source, args.build)
         elif args.job == "papers-windows":
             values = values_of(parser, args.set, ("VERSION", "QT_VERSION"))
-            licences.windows(args.map, args.qt, args.build, args.notice, values, args.out, args.page)
+            licenses.windows(args.map, args.qt, args.build, args.notice, values, args.out, args.page)
         elif args.job == "papers-portable":
             values = values_of(parser, args.set, ("VERSION", "QT_VERSION"))
             origins = dict(item.split("=", 1) for item in args.origin)
-            licences.portable(args.folder, origins, args.qt, args.notice, values)
-        elif args.job == "check-licences":
-            return check_licences.check(args.release, args.qt_version).status()
+            licenses.portable(args.folder, origins, args.qt, args.notice, values)
+        elif args.job == "check-licenses":
+            return check_licenses.check(args.release, args.qt_version).status()
         elif args.job == "desktop-exec":
             print(desktop.started_program(args.value))
     except (Failure, pe.NotPE, OSError, struct.error) as failure:

@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: The Kelmora developers
 #
 # The Windows zip holds kelmora.exe and its papers (LICENSE.txt, NOTICE.txt,
-# OFL.txt, README.txt) at its top, the licence texts of what kelmora.exe is
+# OFL.txt, README.txt) at its top, the license texts of what kelmora.exe is
 # made of in licenses/, and nothing else.
 #
 #   bash packaging/windows/check-zip.sh path/to/kelmora-<version>-windows-x64.zip
