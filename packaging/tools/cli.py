@@ -10,8 +10,6 @@
       ASLR, DEP and the stack protector (hardening.py)
   check-manifest <program.exe>
       the application manifest (manifest.py)
-  pe-diff <first.exe> <second.exe>
-      where two builds of a program differ, by section
   qt-records <Qt prefix>
       makes Qt's records from the facts its prefix keeps, when missing;
       prints their folder (qt_records.py)
@@ -64,9 +62,6 @@ def main(argv):
     job.add_argument("--own", nargs="*", default=[])
     job = jobs.add_parser("check-manifest")
     job.add_argument("program")
-    job = jobs.add_parser("pe-diff")
-    job.add_argument("first")
-    job.add_argument("second")
     job = jobs.add_parser("qt-records")
     job.add_argument("prefix")
     job = jobs.add_parser("qt-facts")
@@ -105,10 +100,6 @@ def main(argv):
             return report.status()
         elif args.job == "check-manifest":
             manifest.check(pe.Program.read(args.program))
-        elif args.job == "pe-diff":
-            first, second = pe.Program.read(args.first), pe.Program.read(args.second)
-            for place, (count, start) in pe.differing_places(first, second).items():
-                print(f"{args.first}: {count} bytes differ in {place}, from {start:#x}")
         elif args.job == "qt-records":
             print(qt_records.make(args.prefix))
         elif args.job == "qt-facts":
