@@ -206,7 +206,7 @@ require_tools() {
         command -v "$tool" >/dev/null || absent+=("$tool")
     done
     if ((${#absent[@]})); then
-        echo "e2e: skipped, missing: ${absent[*]}" >&2
+        echo "$(basename "$0"): skipped, missing: ${absent[*]}" >&2
         exit "$SKIPPED"
     fi
 }
