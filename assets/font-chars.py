@@ -3,7 +3,9 @@
 # SPDX-FileCopyrightText: The Kelmora developers
 """The characters the UI font must hold (make-assets.sh): every text of the
 program, the captions of its forms, Qt's Chinese texts that qt-texts.txt names,
-and the fixed characters given; written into one line of <out>.
+and the fixed characters given; written into one line of <out>. With - for the
+program's .ts and the editor folder, Qt's texts alone (and the fixed
+characters): the newer release's line of newer-release-chars.txt.
 
     font-chars.py <program .ts> <editor folder> <qt-texts.txt> <fixed characters> <out> <Qt .ts>...
 """
@@ -24,12 +26,15 @@ def messages(ts_path):
                 n.text or '' for n in translation.iter('numerusform')]
             yield name, source, [source] + [f for f in forms if f]
 
-texts = [t for _, _, forms in messages(program_ts) for t in forms]
-if not texts:
-    sys.exit(f'{program_ts}: no texts')
-# Captions of the forms that are not for translation are still shown.
-for ui in sorted(pathlib.Path(editor_dir).glob('*.ui')):
-    texts += [s.text or '' for s in ET.parse(ui).getroot().iter('string') if s.get('notr') == 'true']
+texts = []
+if program_ts != '-':
+    texts = [t for _, _, forms in messages(program_ts) for t in forms]
+    if not texts:
+        sys.exit(f'{program_ts}: no texts')
+if editor_dir != '-':
+    # Captions of the forms that are not for translation are still shown.
+    for ui in sorted(pathlib.Path(editor_dir).glob('*.ui')):
+        texts += [s.text or '' for s in ET.parse(ui).getroot().iter('string') if s.get('notr') == 'true']
 
 wanted = {}  # context -> None (all messages) or set of sources
 for line in open(qt_list, encoding='utf-8'):

@@ -4,16 +4,21 @@
 # Regenerates the generated files in this folder; the build runs it as the target make_assets
 # (`cmake --build build --target make_assets`), which gives it the program's texts as lupdate
 # extracts them from ../editor, Qt's Chinese texts and the characters of what Qt writes about time
-# zones in Chinese (zone-chars.cpp), of this machine's Qt and of the newer Debian release's as well
-# (whose Qt has texts and zone names of its own), all made by ./CMakeLists.txt:
+# zones in Chinese (zone-chars.cpp), all of this machine's Qt, made by ./CMakeLists.txt, and the
+# characters the newer Debian release's Qt writes (its texts and zone names of its own), committed
+# in newer-release-chars.txt, so that no root is needed here (the target newer_release_chars remakes
+# that file inside the newer release's system):
 #
-#   bash assets/make-assets.sh <program texts .ts> <Qt's Chinese texts .ts>... --zones <zone characters>...
+#   bash assets/make-assets.sh <program texts .ts> <Qt's Chinese texts .ts>... --chars <characters>...
+#
+# A file of characters holds them on lines of their own (white space does not count); a line that
+# starts with "# " is a comment.
 #
 #   kelmora.ico, icons/{16,32,48,64,128,256}.png   the application icon, rendered from kelmora.svg
 #   banner.jpg              640x165 header picture of the main window, rendered from banner.svg
 #   texts.ts                every text of the program, as lupdate extracts it from ../editor
 #   fonts/KelmoraUI.otf     subset of "Noto Sans Mono CJK SC" with every character the program shows
-#   fonts/OFL.txt           the font's copyright and licence, the fonts-noto-cjk package's own file
+#   fonts/OFL.txt           the font's copyright and license, the fonts-noto-cjk package's own file
 #
 # The generated files are committed, so an ordinary build needs none of the tools below.
 # Running this script needs these Debian packages:
@@ -29,31 +34,32 @@
 #
 # The font's characters come from texts.ts (editor/texts.h, the form's captions, tr() calls), the
 # form's untranslated captions, Qt's texts listed in qt-texts.txt (of every Qt given), the names of
-# every time zone and the open dialog's dates in each zone as every Qt given writes them in Chinese
-# (zonetexts.h, through zone-chars.cpp), QLocale's Chinese month and day names, printable ASCII and
-# EXTRA_CHARS. tests/tst_fontcoverage checks the font against the texts as they are in the code and
-# as the Qt it runs with writes them, so a new text, or a zone name a newer Qt or time-zone database
-# brings, whose characters are missing fails the tests until this is rerun.
+# every time zone and the open dialog's dates in each zone as Qt writes them in Chinese (zonetexts.h,
+# through zone-chars.cpp), the files of characters given (newer-release-chars.txt), QLocale's
+# Chinese month and day names, printable ASCII and EXTRA_CHARS. tests/tst_fontcoverage checks the
+# font against the texts as they are in the code and as the Qt it runs with writes them, so a new
+# text, or a zone name a newer Qt or time-zone database brings, whose characters are missing fails
+# the tests until this is rerun.
 # The output is deterministic: running the script twice gives byte-identical files.
 set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
-arguments 4 '' "<program texts .ts> <Qt's Chinese texts .ts>... --zones <zone characters>...  (run by the target make_assets)" "$@"
+arguments 4 '' "<program texts .ts> <Qt's Chinese texts .ts>... --chars <characters>...  (run by the target make_assets)" "$@"
 PROGRAM_TS=$(realpath -e -- "$1")
 shift
 QT_TSS=()
-while (($#)) && [[ $1 != --zones ]]; do
+while (($#)) && [[ $1 != --chars ]]; do
     QT_TSS+=("$(realpath -e -- "$1")")
     shift
 done
 if (($# < 2 || ${#QT_TSS[@]} == 0)); then usage; fi
 shift
-ZONE_CHARS=''
+GIVEN_CHARS=''
 for file in "$@"; do
-    chars=$(tr -d '[:space:]' <"$file")
+    chars=$(grep -v '^# ' "$file" | tr -d '[:space:]' || true)
     [[ -n $chars ]] || { echo "$file: no characters" >&2; exit 1; }
-    ZONE_CHARS+=$chars
+    GIVEN_CHARS+=$chars
 done
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 EDITOR_DIR=$(cd "$HERE/../editor" && pwd)
@@ -128,12 +134,12 @@ cp "$PROGRAM_TS" "$HERE/texts.ts"
 
 echo "== fonts/KelmoraUI.otf"
 mkdir -p "$HERE/fonts"
-"$PYTHON" "$HERE/font-chars.py" "$HERE/texts.ts" "$EDITOR_DIR" "$HERE/qt-texts.txt" "$LOCALE_CHARS$EXTRA_CHARS$ZONE_CHARS" \
+"$PYTHON" "$HERE/font-chars.py" "$HERE/texts.ts" "$EDITOR_DIR" "$HERE/qt-texts.txt" "$LOCALE_CHARS$EXTRA_CHARS$GIVEN_CHARS" \
     "$WORK/chars.txt" "${QT_TSS[@]}"
 
 FACE=$("$PYTHON" "$HERE/font-face.py" "$CJK_TTC" "$FONT_FAMILY")
 # The default layout features are kept (all of them would add some 370 unused alternates), and all
-# name records, so the copyright, licence and trademark notices travel with the font.
+# name records, so the copyright, license and trademark notices travel with the font.
 "$PYTHON" -m fontTools.subset "$CJK_TTC" \
     --font-number="$FACE" \
     --unicodes=U+0020-007E \

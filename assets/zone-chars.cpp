@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // Writes every character of what the Qt it runs with writes about time zones in Chinese
 // (zonetexts.h) to the file it is given, in code point order on one line, for make-assets.sh.
-// The target make_assets runs it with this machine's Qt and, through zone-chars.sh, with the newer
-// Debian release's.
+// The target make_assets runs it with this machine's Qt; the target newer_release_chars, through
+// zone-chars.sh, with the newer Debian release's (for newer-release-chars.txt).
 //
 //   zone-chars <output file>
 #include "zonetexts.h"

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
 # Builds zone-chars.cpp with this system's Qt, in a folder of its own, and runs it: the characters
-# of what that Qt writes about time zones in Chinese go to the output file. The target make_assets
-# runs it inside the newer Debian release's system (scripts/chroot.sh run), whose Qt and time-zone
-# data name the zones in their own way.
+# of what that Qt writes about time zones in Chinese go to the output file. The target
+# newer_release_chars runs it inside the newer Debian release's system (scripts/chroot.sh run),
+# whose Qt and time-zone data name the zones in their own way, for newer-release-chars.txt.
 #
 #   bash assets/zone-chars.sh <output file>
 set -euo pipefail

@@ -5,18 +5,9 @@
 # figures, and the timed starts, opens and saves. Sourced by bench/run.sh
 # (Linux) and bench/wine.sh (Windows), after scripts/lib.sh; each defines
 # stop_program <pid>, which ends a program and waits until it has gone, and
-# raw_io read|write <file>, which runs the raw baseline on the file.
-
-# needs <tool...> — ends the run when one of the tools is missing.
-needs() {
-    local tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || {
-            echo "bench: $tool is missing" >&2
-            exit 2
-        }
-    done
-}
+# raw_io read|write <file>, which runs the raw baseline on the file. The
+# figures' arithmetic is figures.py's.
+FIGURES=$(dirname "${BASH_SOURCE[0]}")/figures.py
 
 # The machine the figures come from, for the report's head.
 machine() {
@@ -31,8 +22,7 @@ warm() {
 
 # median <number...>
 median() {
-    printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {
-        if (NR % 2) print v[(NR + 1) / 2]; else printf "%.0f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    python3 "$FIGURES" median "$@"
 }
 
 # make_filler_cfg <path> <MiB> — recognisable non-zero bytes after a zeroed first
@@ -47,20 +37,20 @@ row() {
 }
 
 ms() {
-    awk -v ns="$1" 'BEGIN {printf "%.2f ms", ns / 1e6}'
+    python3 "$FIGURES" ms "$1"
 }
 
 mibps() {
-    awk -v ns="$1" -v mib="$2" 'BEGIN {printf "%.0f MiB/s", mib / (ns / 1e9)}'
+    python3 "$FIGURES" mibps "$1" "$2"
 }
 
 # ratio <numerator> <denominator>
 ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2fx", a / b; else print "-"}'
+    python3 "$FIGURES" ratio "$1" "$2"
 }
 
 mib() {
-    awk -v kib="$1" 'BEGIN {printf "%.1f MiB", kib / 1024}'
+    python3 "$FIGURES" mib "$1"
 }
 
 # fresh_env — a private HOME and runtime directory for each start, so that

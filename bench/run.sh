@@ -22,11 +22,15 @@
 #     Return on the caution box -> the dialog mapped.
 # The page cache cannot be dropped reliably here, so every file is read once
 # (cat > /dev/null) right before each timed open, for the program and the
-# baseline alike; every timed save starts after sync.
+# baseline alike; every timed save starts after sync. The run has a network
+# namespace of its own (own_network_namespace), so that the program's copies
+# never meet a Kelmora the user runs, which would take their start for a
+# second copy's.
 set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/../scripts/lib.sh"
+own_network_namespace "$0" "$@"
 
 QUICK=0
 STARTUP_ONLY=0
@@ -52,7 +56,7 @@ XPROBE=$(realpath -e -- "$4")
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 kelmora_titles "$VERSION"
-needs Xvfb xdotool awk sync
+require_tools Xvfb xdotool xwininfo python3 awk sync
 
 if ((QUICK)); then
     STARTS=4
@@ -237,23 +241,37 @@ open_kelmora "$BUSY/game.cfg"
 save_kelmora "$BUSY/game.cfg"
 sleep 3.5 # the notice shows for 3 s
 
-# wakeups <focus: yes|no> <churn: yes|no> — prints the count.
+# churn <folder> — every 100 ms makes a file in the folder and removes it
+# half a period later, until it is ended.
+churn() {
+    while :; do
+        : >"$1/churn.tmp"
+        sleep 0.05
+        rm -f "$1/churn.tmp"
+        sleep 0.05
+    done
+}
+
+# wakeups <focus: yes|no> <churn: yes|no> — prints the count (figures.py,
+# from /proc). Not focused: the keyboard focus is on the root window.
+ROOT_WINDOW=$(xwininfo -root -int | sed -n 's/.*Window id: \([0-9]*\).*/\1/p')
 wakeups() {
     local churner=""
     if [[ $1 == yes ]]; then
         timeout 20 xdotool windowfocus --sync "$MAIN"
     else
-        "$XPROBE" focus none
+        timeout 20 xdotool windowfocus --sync "$ROOT_WINDOW"
     fi
     if [[ $2 == yes ]]; then
-        "$XPROBE" churn "$BUSY" 100 &
+        churn "$BUSY" &
         churner=$!
         echo "$churner" >>"$PIDFILE"
     fi
     sleep 1 # let the focus change settle
-    "$XPROBE" wakeups "$PID" "$IDLE_SECONDS"
+    python3 "$FIGURES" wakeups "$PID" "$IDLE_SECONDS"
     if [[ -n $churner ]]; then
         stop_program "$churner"
+        rm -f "$BUSY/churn.tmp"
     fi
 }
 row "idle wake-ups over ${IDLE_SECONDS} s ($CHURN_FILES files)" "Kelmora" "baseline" ""

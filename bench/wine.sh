@@ -48,7 +48,7 @@ XPROBE=$(realpath -e -- "$5")
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/lib.sh"
 kelmora_titles "$VERSION"
-needs "$WINE" wineserver Xvfb xdotool awk sync
+require_tools "$WINE" wineserver Xvfb xdotool python3 awk sync
 
 if ((QUICK)); then
     STARTS=4

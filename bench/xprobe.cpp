@@ -15,34 +15,27 @@
 //       window with that title is mapped or the file is closed after writing,
 //       and prints "<from press> <from first open of the file to its close>"
 //       (the second figure is -1 when the file was not opened).
-//   xprobe focus <window id | none>
-//       gives the keyboard focus to the window, or to nobody.
-//   xprobe churn <folder> <period ms>
-//       every period creates a file in the folder and removes it half a period
-//       later, until it is ended.
-//   xprobe wakeups <pid> <seconds>
-//       prints the voluntary context switches of all its threads over that
-//       time, those of threads that ended or started within it included.
+//
+// Only what needs its own timing is here; bench/run.sh gives the focus with
+// xdotool, churns a folder with the shell and counts wake-ups from /proc
+// (figures.py).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,7 +58,7 @@ long long now()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: xprobe stamp|wait-map|key|focus|churn|wakeups ... (see source)\n");
+    std::fprintf(stderr, "usage: xprobe stamp|wait-map|key ... (see source)\n");
     return 2;
 }
 
@@ -285,92 +278,6 @@ int key(int argc, char** argv)
     return 0;
 }
 
-int focus(const std::string& target)
-{
-    Display* display = openDisplay();
-    const Window window = target == "none" ? None : std::stoul(target, nullptr, 0);
-    XSetInputFocus(display, window, RevertToNone, CurrentTime);
-    XSync(display, False);
-    return 0;
-}
-
-volatile std::sig_atomic_t stopChurn = 0;
-
-int churn(const std::string& folder, long periodMs)
-{
-    std::signal(SIGTERM, [](int) { stopChurn = 1; });
-    std::signal(SIGINT, [](int) { stopChurn = 1; });
-    const std::string path = folder + "/churn.tmp";
-    const long half = periodMs * 500000L;
-    timespec next{};
-    clock_gettime(CLOCK_MONOTONIC, &next);
-    auto advance = [&] {
-        next.tv_nsec += half;
-        next.tv_sec += next.tv_nsec / 1000000000L;
-        next.tv_nsec %= 1000000000L;
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR &&
-               !stopChurn) {
-        }
-    };
-    while (!stopChurn) {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            die("cannot create " + path);
-        }
-        close(fd);
-        advance();
-        unlink(path.c_str());
-        advance();
-    }
-    unlink(path.c_str());
-    return 0;
-}
-
-// Voluntary context switches of every thread of the process, by thread id.
-std::map<std::string, long long> switchesByThread(const std::string& pid)
-{
-    std::map<std::string, long long> counts;
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + pid + "/task", error)) {
-        std::ifstream status(task.path() / "status");
-        std::string line;
-        while (std::getline(status, line)) {
-            constexpr std::string_view name = "voluntary_ctxt_switches:";
-            if (line.starts_with(name)) {
-                counts[task.path().filename()] = std::atoll(line.c_str() + name.size());
-            }
-        }
-    }
-    if (error) {
-        die("no process " + pid);
-    }
-    return counts;
-}
-
-// Threads come and go (thread pools), and an ended thread's count leaves
-// /proc with it: sample often, keep each thread's last count, and count a
-// thread born in the window from zero.
-int wakeups(const std::string& pid, double seconds)
-{
-    const std::map<std::string, long long> first = switchesByThread(pid);
-    std::map<std::string, long long> last = first;
-    const long long end = now() + static_cast<long long>(seconds * 1e9);
-    while (now() < end) {
-        const timespec step{0, 20000000};
-        nanosleep(&step, nullptr);
-        for (const auto& [thread, count] : switchesByThread(pid)) {
-            last[thread] = count;
-        }
-    }
-    long long total = 0;
-    for (const auto& [thread, count] : last) {
-        const auto before = first.find(thread);
-        total += count - (before == first.end() ? 0 : before->second);
-    }
-    std::printf("%lld\n", total);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -387,15 +294,6 @@ int main(int argc, char** argv)
     }
     if (command == "key") {
         return key(argc, argv);
-    }
-    if (command == "focus" && argc == 3) {
-        return focus(argv[2]);
-    }
-    if (command == "churn" && argc == 4) {
-        return churn(argv[2], std::atol(argv[3]));
-    }
-    if (command == "wakeups" && argc == 4) {
-        return wakeups(argv[2], std::atof(argv[3]));
     }
     return usage();
 }

@@ -11,7 +11,7 @@
 # complete this script does nothing. It prints the prefix on its last line.
 #
 # Beside the libraries the prefix keeps, in share/kelmora/build-facts/, the raw
-# facts of its build that the release's licence papers are made from: the
+# facts of its build that the release's license papers are made from: the
 # Debian source package it was built from, the build's dependency records
 # (which files each of Qt's targets compiled) and the folders they name. The
 # release tools make Qt's records from them when a build needs them

@@ -28,11 +28,11 @@ package_tools=(dpkg-dev file qt6-wayland patchelf)
 # --test); lupdate and lconvert give the font-coverage test the program's
 # texts and Qt's; ccache keeps the builds' objects between runs; osslsigncode
 # and openssl sign the release (and make the throw-away certificate that
-# checks the signing).
+# checks the signing); diffoscope says where two builds of the release differ.
 windows_tools=(qt6-l10n-tools g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                wine wine64 nsis dpkg-dev xz-utils zip unzip
                xvfb xauth xdotool x11-utils imagemagick python3 ccache
-               osslsigncode openssl)
+               osslsigncode openssl diffoscope-minimal)
 case "${1:-}" in
     "") ;;
     --package) packages+=("${package_tools[@]}") ;;
@@ -54,13 +54,14 @@ case "${1:-}" in
         # accessibility bus) around the program, as a player's desktop has;
         # weston is the Wayland compositor they also run it in as a Wayland
         # client (on its X11 backend, which gives it a keyboard and a pointer).
+        # diffoscope says where two builds of a release file differ.
         packages+=("${package_tools[@]}"
                    clang clang-format libclang-rt-dev libc++-dev libc++abi-dev
                    xvfb xauth xdotool xclip x11-utils imagemagick
                    e2fsprogs util-linux procps python3 qt6-l10n-tools
                    desktop-file-utils appstream lintian devscripts man-db
                    bindfs qt6-gtk-platformtheme ccache debootstrap
-                   dbus-daemon dbus-bin at-spi2-core weston)
+                   dbus-daemon dbus-bin at-spi2-core weston diffoscope-minimal)
         ;;
     *)
         echo "usage: $0 [--package | --windows | --test]" >&2
@@ -70,7 +71,7 @@ esac
 
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    [[ $(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) == 'install ok installed' ]] || missing+=("$p")
 done
 if ((${#missing[@]})); then
     sudo=""

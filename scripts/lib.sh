@@ -93,10 +93,17 @@ fresh_source_copy() {
 
 # built_again_same <first> <second> — whether a release file built a second
 # time, from a fresh copy of the sources (fresh_source_copy), is the same as
-# the first, byte for byte; says so when it is.
+# the first, byte for byte; says so when it is, and where they differ when not:
+# diffoscope's report, which reads into a .deb, .tar.gz, .zip or program.
 built_again_same() {
-    cmp "$1" "$2" || return 1
-    echo "ok: $(basename "$1") is the same, byte for byte, built again from a fresh copy"
+    if cmp -s "$1" "$2"; then
+        echo "ok: $(basename "$1") is the same, byte for byte, built again from a fresh copy"
+        return 0
+    fi
+    echo "# where the two builds of $(basename "$1") differ (diffoscope):" >&2
+    diffoscope --no-progress --text - --max-text-report-size 500000 "$1" "$2" >&2 ||
+        (($? == 1)) || echo "# diffoscope could not compare them (bash scripts/install-deps.sh --test)" >&2
+    return 1
 }
 
 # own_network_namespace <script> [argument...] — runs the script again in a
@@ -199,7 +206,7 @@ require_tools() {
         command -v "$tool" >/dev/null || absent+=("$tool")
     done
     if ((${#absent[@]})); then
-        echo "e2e: skipped, missing: ${absent[*]}" >&2
+        echo "$(basename "$0"): skipped, missing: ${absent[*]}" >&2
         exit "$SKIPPED"
     fi
 }

@@ -41,7 +41,7 @@ cfi=' Control flow integrity: no'
 missing=$(grep -E ': no\b' <<<"$report" || true)
 if [[ $missing == *"$cfi"* ]]; then
     crti=$(${CXX:-c++} -print-file-name=crti.o)
-    if [[ ! -f $crti ]] || readelf --notes "$crti" | grep -q 'x86 feature: IBT, SHSTK'; then
+    if [[ ! -f $crti ]] || grep -q 'x86 feature: IBT, SHSTK' <<<"$(readelf --notes "$crti")"; then
         fail "no control flow protection, though the C library's $crti has it"
     else
         echo "# control flow protection: not in the notes, as $crti has none"

@@ -11,9 +11,9 @@
 # writes the folder's papers from what it holds (the release tools'
 # papers-portable): NOTICE.txt, and licenses/ with THIRD-PARTY.txt (which
 # file comes from which package), the copyright file of the Debian package
-# each bundled file comes from and the licence texts those files point to.
+# each bundled file comes from and the license texts those files point to.
 # A bundled file that no Debian package owns is taken only from the Qt the
-# program was built with, under Qt's licences; any other stops the install.
+# program was built with, under Qt's licenses; any other stops the install.
 
 set(folder "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(modules)

@@ -12,7 +12,7 @@
 #   libxkbcommon-x11.so.0) looks for it in the system's folders first, and
 #   here, where the system has them, uses the system's (the floor of glibc
 #   and the C++ runtime is the release tools' check-floor);
-# - its papers are complete (the release tools' check-licences);
+# - its papers are complete (the release tools' check-licenses);
 # - install-desktop-entry, in a folder whose name needs quoting, writes a
 #   menu entry that desktop-file-validate accepts and that starts the program
 #   there, and the icons, all under the given XDG_DATA_HOME only.
@@ -45,7 +45,7 @@ for file in kelmora qt.conf README.txt install-desktop-entry translations/qtbase
     [[ -e $folder/$file ]] || fail "missing: $file"
 done
 [[ -x $folder/kelmora && -x $folder/install-desktop-entry ]] || fail "kelmora or install-desktop-entry is not executable"
-python3 "$KELMORA_ROOT/packaging/tools" check-licences "$folder" || fail "the folder's papers are incomplete"
+python3 "$KELMORA_ROOT/packaging/tools" check-licenses "$folder" || fail "the folder's papers are incomplete"
 
 runpath() { readelf --dynamic --wide "$1" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p'; }
 [[ $(runpath "$folder/kelmora") == "\$ORIGIN/lib" ]] || fail "kelmora's RUNPATH is '$(runpath "$folder/kelmora")'"

@@ -9,7 +9,8 @@
 # whose files are all dated now. It builds in the same place relative to its
 # sources as the first (build/portable under the copy, for build/portable),
 # so that the compiler's cache, whose base folder build-portable.sh sets to
-# the sources, serves it. On a difference, says which members differ.
+# the sources, serves it. On a difference, says where the two differ, inside
+# the tarball (built_again_same).
 #
 #   bash packaging/portable/check-reproducible.sh path/to/kelmora-<version>-linux-x86_64.tar.gz <second folder>
 set -euo pipefail
@@ -31,19 +32,4 @@ rm -rf "$AGAIN/build"
 fresh_source_copy "$AGAIN/source"
 bash "$AGAIN/source/packaging/portable/build-portable.sh" "$build" >/dev/null
 SECOND=$(realpath -e -- "$build/$(basename "$FIRST")")
-built_again_same "$FIRST" "$SECOND" && exit 0
-
-echo "FAIL: two builds of the portable folder differ" >&2
-make_work repro
-for n in 1 2; do
-    tarball=$FIRST
-    ((n == 1)) || tarball=$SECOND
-    mkdir -p "$WORK/$n/files"
-    tar xzf "$tarball" -C "$WORK/$n/files"
-    tar tvzf "$tarball" >"$WORK/$n/listing"
-    gzip -dc "$tarball" >"$WORK/$n/tar"
-done
-cmp -s "$WORK/1/tar" "$WORK/2/tar" && echo "the archives are the same; their compression differs" >&2
-diff "$WORK/1/listing" "$WORK/2/listing" >&2 || true
-diff -r "$WORK/1/files" "$WORK/2/files" >&2 || true
-exit 1
+built_again_same "$FIRST" "$SECOND" || fail "two builds of the portable folder differ"

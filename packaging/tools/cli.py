@@ -10,8 +10,6 @@
       ASLR, DEP and the stack protector (hardening.py)
   check-manifest <program.exe>
       the application manifest (manifest.py)
-  pe-diff <first.exe> <second.exe>
-      where two builds of a program differ, by section
   qt-records <Qt prefix>
       makes Qt's records from the facts its prefix keeps, when missing;
       prints their folder (qt_records.py)
@@ -21,9 +19,9 @@
                  --set NAME=VALUE... [--page <LICENSE>] --out <folder>
   papers-portable --folder <folder> --qt <prefix> --notice <NOTICE.txt.in>
                   --set NAME=VALUE... --origin <file in the folder>=<machine's file>...
-      the licence papers (licences.py)
-  check-licences <release zip or folder> [--qt-version <version>]
-      the papers are complete (check_licences.py)
+      the license papers (licenses.py)
+  check-licenses <release zip or folder> [--qt-version <version>]
+      the papers are complete (check_licenses.py)
   check-floor <portable folder or its .tar.gz> --libraries <libraries.cmake>
       the glibc and C++ runtime its files need are the floor its README.txt
       names, and every library they name is bundled or the system's (floor.py)
@@ -35,7 +33,7 @@ import struct
 import sys
 import zipfile
 
-from . import check_licences, desktop, elf, floor, hardening, licences, manifest, pe, qt_records
+from . import check_licenses, desktop, elf, floor, hardening, licenses, manifest, pe, qt_records
 from .report import Failure, Report
 
 
@@ -67,9 +65,6 @@ def main(argv):
     job.add_argument("--own", nargs="*", default=[])
     job = jobs.add_parser("check-manifest")
     job.add_argument("program")
-    job = jobs.add_parser("pe-diff")
-    job.add_argument("first")
-    job.add_argument("second")
     job = jobs.add_parser("qt-records")
     job.add_argument("prefix")
     job = jobs.add_parser("qt-facts")
@@ -86,7 +81,7 @@ def main(argv):
         job.add_argument(name, required=True)
     job.add_argument("--set", action="append", default=[], metavar="NAME=VALUE")
     job.add_argument("--origin", action="append", default=[], metavar="FILE=ORIGIN")
-    job = jobs.add_parser("check-licences")
+    job = jobs.add_parser("check-licenses")
     job.add_argument("release")
     job.add_argument("--qt-version")
     job = jobs.add_parser("check-floor")
@@ -111,23 +106,19 @@ def main(argv):
             return report.status()
         elif args.job == "check-manifest":
             manifest.check(pe.Program.read(args.program))
-        elif args.job == "pe-diff":
-            first, second = pe.Program.read(args.first), pe.Program.read(args.second)
-            for place, (count, start) in pe.differing_places(first, second).items():
-                print(f"{args.first}: {count} bytes differ in {place}, from {start:#x}")
         elif args.job == "qt-records":
             print(qt_records.make(args.prefix))
         elif args.job == "qt-facts":
             qt_records.write_facts(args.prefix, args.source, args.build)
         elif args.job == "papers-windows":
             values = values_of(parser, args.set, ("VERSION", "QT_VERSION"))
-            licences.windows(args.map, args.qt, args.build, args.notice, values, args.out, args.page)
+            licenses.windows(args.map, args.qt, args.build, args.notice, values, args.out, args.page)
         elif args.job == "papers-portable":
             values = values_of(parser, args.set, ("VERSION", "QT_VERSION"))
             origins = dict(item.split("=", 1) for item in args.origin)
-            licences.portable(args.folder, origins, args.qt, args.notice, values)
-        elif args.job == "check-licences":
-            return check_licences.check(args.release, args.qt_version).status()
+            licenses.portable(args.folder, origins, args.qt, args.notice, values)
+        elif args.job == "check-licenses":
+            return check_licenses.check(args.release, args.qt_version).status()
         elif args.job == "check-floor":
             return floor.check(args.release, args.libraries).status()
         elif args.job == "desktop-exec":

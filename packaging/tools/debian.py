@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: The Kelmora developers
 """What Debian says about a file on this machine: the package that installed
 it, that package's version and source, and its copyright file; and which of
-the system's common licence texts a copyright file refers to."""
+the system's common license texts a copyright file refers to."""
 import os
 import re
 import subprocess
@@ -73,6 +73,6 @@ def package_of(path):
     return package(name) if name else None
 
 
-def common_licences(text):
-    """The names of the common licence texts a copyright file's text refers to."""
+def common_licenses(text):
+    """The names of the common license texts a copyright file's text refers to."""
     return set(COMMON.findall(text))

@@ -1,15 +1,15 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
-"""The one layout of a release's licence papers, in the Windows zip and the
+"""The one layout of a release's license papers, in the Windows zip and the
 portable folder alike:
 
   NOTICE.txt                  what players read first: which Qt, under which
-                              licence, where the sources are, how to use another Qt
-  LICENSE.txt, OFL.txt        Kelmora's licence and its font's (installed by the build)
-  licenses/THIRD-PARTY.txt    every piece: name, what it is, licence, copyright,
+                              license, where the sources are, how to use another Qt
+  LICENSE.txt, OFL.txt        Kelmora's license and its font's (installed by the build)
+  licenses/THIRD-PARTY.txt    every piece: name, what it is, license, copyright,
                               home page, source, the release's files it is, and
-                              which files hold its licence texts
-  licenses/qt/...             Qt's own licence texts and those of what Qt builds in
+                              which files hold its license texts
+  licenses/qt/...             Qt's own license texts and those of what Qt builds in
   licenses/debian/<source>.txt  the copyright file of each Debian package a piece
                               comes from (<source>.<package>.txt where two
                               packages of one source differ)
@@ -26,12 +26,12 @@ from .report import Failure
 
 LISTING = "licenses/THIRD-PARTY.txt"
 PIECE = re.compile(r"^== (.+)$")
-FIELD = re.compile(r"^   (Licence|Copyright|Home page|Source|File|Licence text): (.*)$")
+FIELD = re.compile(r"^   (License|Copyright|Home page|Source|File|License text): (.*)$")
 
 
 class Piece:
-    def __init__(self, name, what, licence, copyright_text, homepage="", sources=(), files=(), texts=()):
-        self.name, self.what, self.licence = name, what, licence
+    def __init__(self, name, what, license, copyright_text, homepage="", sources=(), files=(), texts=()):
+        self.name, self.what, self.license = name, what, license
         self.copyright, self.homepage = copyright_text, homepage
         self.sources, self.files, self.texts = list(sources), list(files), list(texts)
 
@@ -66,10 +66,10 @@ class Papers:
 
     def debian_copyright(self, package):
         """The package's copyright file in the papers (once per source, unless
-        two of its packages differ); the common licences it names are kept."""
+        two of its packages differ); the common licenses it names are kept."""
         with open(package.copyright_file, encoding="utf-8", errors="replace") as f:
             text = f.read()
-        self.common |= debian.common_licences(text)
+        self.common |= debian.common_licenses(text)
         for rel in (f"licenses/debian/{package.source}.txt",
                     f"licenses/debian/{package.source}.{package.name}.txt"):
             if self.debian.get(rel, text) == text:
@@ -77,32 +77,32 @@ class Papers:
                 return self.text(rel, text)
         raise Failure(f"two copyright files of {package.name}")
 
-    def common_licence(self, name):
-        """A common licence text in the papers."""
+    def common_license(self, name):
+        """A common license text in the papers."""
         path = os.path.join(debian.COMMON_LICENSES, name)
         if not os.path.isfile(path):
             raise Failure(f"a copyright file refers to {path}, which this machine lacks")
         return self.copy(path, f"licenses/common/{name}.txt")
 
-    def common_licences(self):
-        """Every common licence text the copyright files written so far refer to."""
-        return [self.common_licence(name) for name in sorted(self.common)]
+    def common_licenses(self):
+        """Every common license text the copyright files written so far refer to."""
+        return [self.common_license(name) for name in sorted(self.common)]
 
     def listing(self, subject, pieces, common_texts):
-        lines = [f"What {subject} is made of, and under which licences",
+        lines = [f"What {subject} is made of, and under which licenses",
                  "(made by the release's build; the files named here are in the release)", ""]
         for piece in pieces:
-            lines += [f"== {piece.name}", f"   {piece.what}", f"   Licence: {piece.licence}"]
+            lines += [f"== {piece.name}", f"   {piece.what}", f"   License: {piece.license}"]
             lines += ["   " + line.strip() for line in f"Copyright: {piece.copyright}".splitlines()
                       if line.strip()]
             if piece.homepage:
                 lines.append(f"   Home page: {piece.homepage}")
             lines += [f"   Source: {s}" for s in piece.sources]
             lines += [f"   File: {self.shown(f)}" for f in piece.files]
-            lines += [f"   Licence text: {t}" for t in piece.texts]
+            lines += [f"   License text: {t}" for t in piece.texts]
             lines.append("")
         if common_texts:
-            lines.append("Licence texts the Debian copyright files refer to (/usr/share/common-licenses):")
+            lines.append("License texts the Debian copyright files refer to (/usr/share/common-licenses):")
             lines += [f"   {t}" for t in common_texts]
             lines.append("")
         self.text(LISTING, "\n".join(lines))
@@ -127,8 +127,8 @@ def read_listing(text):
     for line in text.replace("\r\n", "\n").split("\n"):
         started = PIECE.match(line)
         if started:
-            piece = {"name": started.group(1), "what": "", "Licence": [], "Copyright": [],
-                     "Home page": [], "Source": [], "File": [], "Licence text": []}
+            piece = {"name": started.group(1), "what": "", "License": [], "Copyright": [],
+                     "Home page": [], "Source": [], "File": [], "License text": []}
             pieces.append(piece)
             continue
         if piece is None:
@@ -139,7 +139,7 @@ def read_listing(text):
         field = FIELD.match(line)
         if field:
             value = field.group(2)
-            if field.group(1) in ("File", "Licence text"):
+            if field.group(1) in ("File", "License text"):
                 value = value.replace("\\", "/")
             piece[field.group(1)].append(value)
         elif not piece["what"]:

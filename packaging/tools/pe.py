@@ -29,9 +29,6 @@ class Section:
     def holds_rva(self, rva):
         return self.rva <= rva < self.rva + max(self.virtual_size, self.raw_size)
 
-    def holds_offset(self, at):
-        return self.raw_at <= at < self.raw_at + self.raw_size
-
 
 class Program:
     """A PE file's bytes with its headers read."""
@@ -57,7 +54,6 @@ class Program:
         self.directories = [struct.unpack_from("<II", self.data, directories_at + 8 * i)
                             for i in range(directory_count)]
         table = self.optional + optional_size
-        self.headers_end = table + 40 * count
         self.sections = []
         for i in range(count):
             at = table + 40 * i
@@ -86,12 +82,6 @@ class Program:
             if section.holds_rva(rva):
                 return section.raw_at + rva - section.rva
         raise NotPE(f"RVA {rva:#x} lies in no section")
-
-    def place(self, at):
-        """The name of the part of the file an offset lies in."""
-        if at < self.headers_end:
-            return "headers"
-        return next((s.name for s in self.sections if s.holds_offset(at)), "after the sections")
 
     # Time stamps and checksum.
 
@@ -157,23 +147,3 @@ class Program:
                     at = self.offset(data_rva)
                     texts.append(bytes(self.data[at:at + size]))
         return found
-
-
-def differing_places(first, second):
-    """{part of the file: (how many bytes differ, the first differing offset)}
-    between two builds of a program, by the parts of the first; its extra or
-    missing tail counts as one place."""
-    places = {}
-    a, b = first.data, second.data
-    step = 4096
-    for block in range(0, min(len(a), len(b)), step):
-        if a[block:block + step] == b[block:block + step]:
-            continue
-        for at in range(block, min(block + step, len(a), len(b))):
-            if a[at] != b[at]:
-                name = first.place(at)
-                count, start = places.get(name, (0, at))
-                places[name] = (count + 1, start)
-    if len(a) != len(b):
-        places[f"length ({len(a)} and {len(b)} bytes)"] = (abs(len(a) - len(b)), min(len(a), len(b)))
-    return places

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
-"""Qt's records, which kelmora.exe's licence papers are made from, made from
+"""Qt's records, which kelmora.exe's license papers are made from, made from
 the facts of the Qt build that its prefix keeps.
 
 A static Qt made by scripts/build-windows-qt.sh keeps the raw facts of its
@@ -15,9 +15,9 @@ otherwise):
 The records are made from them once for each version of this module, into
 share/kelmora/records-<hash of this module>/ beside the facts, so that a
 change here reaches every Qt already built, and never by building Qt again:
-  qt-source/               the source's licence texts (LICENSE*, LICENSES/,
+  qt-source/               the source's license texts (LICENSE*, LICENSES/,
                            Debian's copyright file) and every qt_attribution.json
-                           with the licence and copyright files it names, at
+                           with the license and copyright files it names, at
                            their places in the source
   qt-compiled-files.txt    "<target><TAB><file>" for each file below a folder
                            with a qt_attribution.json that a compile of that
@@ -52,7 +52,7 @@ def records_folder(prefix):
 
 
 def missing_facts_line(prefix):
-    return (f"{prefix} keeps no facts of its Qt build ({FACTS}/), which kelmora.exe's licence papers "
+    return (f"{prefix} keeps no facts of its Qt build ({FACTS}/), which kelmora.exe's license papers "
             f"are made from: build Qt with scripts/build-windows-qt.sh, which keeps them, or write "
             f"them for a Qt you built yourself with `python3 packaging/tools qt-facts {prefix} "
             f"<its qtbase source folder> <its build folder>` (NOTICE.txt, docs/windows.md)")
@@ -100,7 +100,7 @@ def unpack_source(facts, into):
     raise Failure(f"{facts} keeps no one source (a .dsc with its files, or qtbase-source.tar.xz)")
 
 
-def licence_files(entry):
+def license_files(entry):
     named = entry.get("LicenseFiles") or []
     if isinstance(named, str):
         named = [named]
@@ -110,8 +110,8 @@ def licence_files(entry):
     return named
 
 
-def copy_licences(source, out):
-    """The source's licence texts and attribution records into out/qt-source;
+def copy_licenses(source, out):
+    """The source's license texts and attribution records into out/qt-source;
     the set of folders (relative to the source) that have a qt_attribution.json."""
     def copy(rel):
         target = os.path.join(out, "qt-source", rel)
@@ -137,7 +137,7 @@ def copy_licences(source, out):
         with open(os.path.join(folder, "qt_attribution.json"), encoding="utf-8") as f:
             records = json.load(f, strict=False)
         for entry in records if isinstance(records, list) else [records]:
-            for named in licence_files(entry):
+            for named in license_files(entry):
                 rel = os.path.normpath(os.path.join(rel_folder, named))
                 if os.path.isfile(os.path.join(source, rel)):
                     copy(rel)
@@ -185,7 +185,7 @@ def make(prefix):
         name, version = unpack_source(facts, source)
         made = os.path.join(work, "records")
         os.makedirs(made)
-        attributed = copy_licences(source, made)
+        attributed = copy_licenses(source, made)
         with lzma.open(os.path.join(facts, "ninja-deps.txt.xz"), "rt", encoding="utf-8") as f:
             seen = compiled_files(f.read(), roots, attributed)
         if not seen:

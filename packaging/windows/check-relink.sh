@@ -7,7 +7,7 @@
 # it (share/kelmora/build-facts/ and the records made from them), as a Qt the
 # player built would be, given as KELMORA_QT_WINDOWS to the windows preset in
 # a copy of the sources (the configure and build steps of the workflow; the
-# suites are the build's own). The build must stop at the licence papers with
+# suites are the build's own). The build must stop at the license papers with
 # one line that says what is missing and how to write it; with the facts
 # written into that Qt's prefix (here: the ones the build's Qt keeps, which is
 # what `python3 packaging/tools qt-facts` writes for a Qt built otherwise), it

@@ -9,7 +9,7 @@
 # folders and version control) in <second folder>/source, whose files are all
 # dated now, with the windows presets (without the test suites, which the
 # release does not hold); ccache makes most of it hits. On a difference, says
-# which files of the zip differ, and where in kelmora.exe (which section).
+# where the two differ, inside the zip and the programs (built_again_same).
 #
 #   bash packaging/windows/check-reproducible.sh <build folder> <release name> <second folder>
 set -euo pipefail
@@ -44,15 +44,4 @@ FAIL_LATER=true
 for file in "$NAME.zip" "$NAME.exe"; do
     built_again_same "$FIRST/$file" "$SECOND/$file" || fail "$file differs between the two builds"
 done
-((STATUS == 0)) && exit 0
-
-# Where: the zip's files, and the sections of kelmora.exe that hold the
-# differing bytes.
-make_work repro
-unzip -q "$FIRST/$NAME.zip" -d "$WORK/1"
-unzip -q "$SECOND/$NAME.zip" -d "$WORK/2"
-diff -r "$WORK/1" "$WORK/2" >&2 || true
-if ! cmp -s "$WORK/1/kelmora.exe" "$WORK/2/kelmora.exe"; then
-    python3 "$KELMORA_ROOT/packaging/tools" pe-diff "$WORK/1/kelmora.exe" "$WORK/2/kelmora.exe" >&2
-fi
 exit "$STATUS"

@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: The Kelmora developers
 #
 # The Windows zip holds kelmora.exe and its papers (LICENSE.txt, NOTICE.txt,
-# OFL.txt, README.txt) at its top, the licence texts of what kelmora.exe is
+# OFL.txt, README.txt) at its top, the license texts of what kelmora.exe is
 # made of in licenses/, and nothing else.
 #
 #   bash packaging/windows/check-zip.sh path/to/kelmora-<version>-windows-x64.zip
@@ -15,7 +15,8 @@ arguments 1 1 "path/to/kelmora.zip" "$@"
 ZIP=$(realpath -e -- "$1")
 
 unzip -l "$ZIP"
-listed=$(unzip -Z1 "$ZIP" | grep -v '^licenses/' | sort | tr '\n' ' ')
+names=$(unzip -Z1 "$ZIP")
+listed=$(grep -v '^licenses/' <<<"$names" | sort | tr '\n' ' ')
 [[ $listed == "LICENSE.txt NOTICE.txt OFL.txt README.txt kelmora.exe " ]] || fail "the zip holds: $listed"
-unzip -Z1 "$ZIP" | grep -qx 'licenses/THIRD-PARTY.txt' || fail "the zip has no licenses/THIRD-PARTY.txt"
+grep -qx 'licenses/THIRD-PARTY.txt' <<<"$names" || fail "the zip has no licenses/THIRD-PARTY.txt"
 echo "ok: the zip holds kelmora.exe and its papers"

@@ -23,11 +23,11 @@ add_test(NAME release_manifest COMMAND ${KELMORA_RELEASE_TOOLS} check-manifest $
 # leaves nothing; under Wine, in a prefix of its own.
 add_test(NAME release_installer
     COMMAND bash ${windows}/check-installer.sh ${release}.exe ${PROJECT_VERSION})
-# The licence papers: NOTICE.txt naming the Qt linked, and a licence text for
+# The license papers: NOTICE.txt naming the Qt linked, and a license text for
 # every piece of kelmora.exe (the papers step fails the build on a piece
 # without one; the release tools' suites show that on a small made-up Qt).
-add_test(NAME release_licences
-    COMMAND ${KELMORA_RELEASE_TOOLS} check-licences ${release}.zip --qt-version ${Qt6_VERSION})
+add_test(NAME release_licenses
+    COMMAND ${KELMORA_RELEASE_TOOLS} check-licenses ${release}.zip --qt-version ${Qt6_VERSION})
 # The notice's way to relink with a Qt that Kelmora's Qt script did not make.
 add_test(NAME release_relink
     COMMAND bash ${windows}/check-relink.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/relink)
@@ -48,7 +48,7 @@ add_test(NAME release_signing
 add_test(NAME release_reproducible
     COMMAND bash ${windows}/check-reproducible.sh ${CMAKE_BINARY_DIR} ${release_name}
         ${CMAKE_BINARY_DIR}/release-again)
-set_tests_properties(release_zip release_imports release_licences release_hardening PROPERTIES
+set_tests_properties(release_zip release_imports release_licenses release_hardening PROPERTIES
     FIXTURES_REQUIRED windows_release TIMEOUT 120)
 set_tests_properties(release_hardening_check PROPERTIES TIMEOUT 120)
 set_tests_properties(release_relink PROPERTIES TIMEOUT 3600)

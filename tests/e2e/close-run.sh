@@ -58,7 +58,7 @@ done
 if [[ -n $launcher ]]; then
     "$launcher" --launch-immediately >"$WORK/a11y.log" 2>&1 &
     echo $! >>"$WORK/pids"
-    a11y_bus_named() { xprop -root AT_SPI_BUS 2>/dev/null | grep -q '= "'; }
+    a11y_bus_named() { [[ $(xprop -root AT_SPI_BUS 2>/dev/null) == *'= "'* ]]; }
     if command -v xprop >/dev/null; then
         wait_for 20 a11y_bus_named || fail "the accessibility bus was not named"
     fi

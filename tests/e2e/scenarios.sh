@@ -85,5 +85,5 @@ scenario_second_copy() {
     [[ $RC == 0 ]] || fail "the second copy ended with status $RC"
 
     process_running "$first" || fail "the first copy ended"
-    window_of "$first" "$MAIN_TITLE" | grep -qx "$first_main" || fail "the first copy's window is gone"
+    [[ $(window_of "$first" "$MAIN_TITLE") == "$first_main" ]] || fail "the first copy's window is gone"
 }

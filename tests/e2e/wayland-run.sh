@@ -68,7 +68,7 @@ check_second_copy_box() {
 # compositor gives the keyboard to the window left on top a little later:
 # keys pressed before then go to no window.
 has_keyboard() {
-    grep -E 'wl_keyboard[@#][0-9]+\.(enter|leave)\(' kelmora.log | tail -n1 | grep -q '\.enter('
+    [[ $(grep -E 'wl_keyboard[@#][0-9]+\.(enter|leave)\(' kelmora.log | tail -n1) == *'.enter('* ]]
 }
 
 # The other window is gone and the program's only window, the main one, is on
@@ -228,7 +228,9 @@ drag_onto_main() {
     answered() {
         timeout 10 xdotool mousemove --window "$WESTON_WINDOW" --sync "$tx" "$ty" mousemove_relative 1 0 ||
             return 1
-        grep -A1000000 'wl_data_device[@#][0-9]*\.enter(' kelmora.log | grep -q -- '-> wl_data_offer[@#][0-9]*\.accept('
+        local since_enter
+        since_enter=$(grep -A1000000 'wl_data_device[@#][0-9]*\.enter(' kelmora.log) || return 1
+        grep -q -- '-> wl_data_offer[@#][0-9]*\.accept(' <<<"$since_enter"
     }
     wait_for 10 answered || fail "the program was not offered the drag, or did not answer"
     timeout 10 xdotool mouseup 1

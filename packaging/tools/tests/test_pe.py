@@ -23,8 +23,6 @@ class Reader(unittest.TestCase):
         self.assertEqual(program.machine, pe.AMD64)
         self.assertEqual([s.name for s in program.sections], [".text", ".rsrc", ".edata", ".reloc"])
         self.assertEqual(program.offset(fixtures.EDATA_RVA + 4), program.sections[2].raw_at + 4)
-        self.assertEqual(program.place(0x10), "headers")
-        self.assertEqual(program.place(program.sections[3].raw_at + 1), ".reloc")
         with self.assertRaises(pe.NotPE):
             program.offset(0x90000)
 
@@ -52,15 +50,6 @@ class Reader(unittest.TestCase):
         self.assertEqual(program.resources(pe.RT_MANIFEST), {1: [b"one"], 2: [b"two"]})
         self.assertEqual(program.resources(3), {})
         self.assertEqual(pe.Program(fixtures.program(manifests={})).resources(pe.RT_MANIFEST), {})
-
-    def test_differing_places(self):
-        first = pe.Program(fixtures.program(text=b"\x90" * 16))
-        second = pe.Program(fixtures.program(text=b"\x90" * 15 + b"\xc3"))
-        second.set_time_stamps(5)
-        places = pe.differing_places(first, second)
-        self.assertEqual(set(places), {"headers", ".text", ".edata"})
-        self.assertEqual(places[".text"], (1, fixtures.TEXT_AT + 15))
-        self.assertEqual(pe.differing_places(first, first), {})
 
 
 class Hardening(unittest.TestCase):

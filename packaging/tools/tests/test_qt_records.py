@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
 """Qt's records made from the facts of a build: a tiny source with Qt's
-layout (licence texts, attribution records), built with ninja and the
+layout (license texts, attribution records), built with ninja and the
 machine's C compiler so that the dependency records are real; its facts
 written as for a Qt built otherwise (write_facts), then the records made
 from them once."""
@@ -41,7 +41,7 @@ class Records(unittest.TestCase):
         write(f"{s}/debian/copyright", "Debian's copyright\n")
         write(f"{s}/src/3rdparty/zlib/qt_attribution.json",
               '{"Id": "zlib", "License": "Zlib", "LicenseFile": "LICENSE"}')
-        write(f"{s}/src/3rdparty/zlib/LICENSE", "zlib licence\n")
+        write(f"{s}/src/3rdparty/zlib/LICENSE", "zlib license\n")
         write(f"{s}/src/3rdparty/zlib/zlib.h", "int adler(int);\n")
         write(f"{s}/src/3rdparty/zlib/adler32.c", '#include "zlib.h"\nint adler(int x) { return x; }\n')
         write(f"{s}/src/3rdparty/unused/qt_attribution.json", '{"Id": "unused", "LicenseFile": "COPYING"}')

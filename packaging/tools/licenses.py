@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
-"""The licence papers of a release (the layout: papers.py), from one of two
+"""The license papers of a release (the layout: papers.py), from one of two
 inputs:
 
 - kelmora.exe (windows): the linker's map says which archives gave members to
@@ -14,8 +14,8 @@ inputs:
   was copied from. Each must belong to a Debian package, or come from the Qt
   the program was built with.
 
-Each Debian package's copyright file goes along, with the common licence texts
-it refers to. A piece without licence text, or an input that cannot be placed,
+Each Debian package's copyright file goes along, with the common license texts
+it refers to. A piece without license text, or an input that cannot be placed,
 stops the papers, naming it."""
 import glob
 import json
@@ -27,8 +27,8 @@ from . import debian, qt_records
 from .papers import Papers, Piece, fill
 from .report import Failure
 
-QT_LICENCES = ["LGPL-3.0-only.txt", "GPL-3.0-only.txt"]
-QT_LICENCE = "GNU Lesser General Public License v3.0 only (LGPL-3.0-only)"
+QT_LICENSES = ["LGPL-3.0-only.txt", "GPL-3.0-only.txt"]
+QT_LICENSE = "GNU Lesser General Public License v3.0 only (LGPL-3.0-only)"
 QT_COPYRIGHT = "Copyright (C) The Qt Company Ltd. and other contributors"
 MEMBER = re.compile(r"(?:^|\s)([^\s()]+\.a)\(([^()\s]+)\)")
 LOADED = re.compile(r"^LOAD (\S+)$", re.M)
@@ -70,14 +70,14 @@ def debian_pieces(papers, packages, what):
 
 
 def write(papers, subject, pieces, notice, values, page=None):
-    common = papers.common_licences()
+    common = papers.common_licenses()
     papers.listing(subject, pieces, common)
     text = fill(notice, values)
     papers.text("NOTICE.txt", text)
     if page:
         with open(page, encoding="utf-8") as f:
             papers.text("LICENSE-PAGE.txt", f.read().rstrip("\n") + "\n\n\n" + text)
-    print(f"licences: {len(pieces)} pieces, {len(common)} common licence texts")
+    print(f"licenses: {len(pieces)} pieces, {len(common)} common license texts")
 
 
 # kelmora.exe
@@ -179,7 +179,7 @@ def windows(map_file, qt_prefix, build, notice, values, out, page=None):
     papers = Papers(out, windows=True)
     source = os.path.join(records, "qt-source")
     qt_texts = []
-    for name in QT_LICENCES:
+    for name in QT_LICENSES:
         path = os.path.join(source, "LICENSES", name)
         if not os.path.isfile(path):
             raise Failure(f"Qt's {name} is missing from {source}/LICENSES")
@@ -188,28 +188,28 @@ def windows(map_file, qt_prefix, build, notice, values, out, page=None):
         qt_texts.append(papers.copy(os.path.join(source, "debian", "copyright"),
                                     "licenses/qt/debian-copyright.txt"))
     pieces = [Piece("Qt " + values["QT_VERSION"], f"Qt libraries ({', '.join(sorted(targets))})",
-                    QT_LICENCE, QT_COPYRIGHT, "https://www.qt.io/",
+                    QT_LICENSE, QT_COPYRIGHT, "https://www.qt.io/",
                     sources=[f"{source_name} {source_version}"], texts=qt_texts)]
 
     for folder, entry in qt_pieces(records, targets):
-        licence = entry.get("License", "")
+        license = entry.get("License", "")
         texts = []
         for rel in words(entry.get("LicenseFiles")) + words(entry.get("LicenseFile")):
             path = os.path.normpath(os.path.join(folder, rel))
             if not os.path.isfile(os.path.join(source, path)):
                 raise Failure(f"{entry.get('Id')} ({folder}) is in kelmora.exe, "
-                              f"but its licence text {path} is not in Qt's records")
+                              f"but its license text {path} is not in Qt's records")
             texts.append(papers.copy(os.path.join(source, path), as_txt(f"licenses/qt/{path}")))
-        if not texts and "public domain" not in licence.lower():
-            raise Failure(f"{entry.get('Id')} ({folder}) is in kelmora.exe, but has no licence text")
+        if not texts and "public domain" not in license.lower():
+            raise Failure(f"{entry.get('Id')} ({folder}) is in kelmora.exe, but has no license text")
         for rel in words(entry.get("CopyrightFile")):
             path = os.path.normpath(os.path.join(folder, rel))
             if os.path.isfile(os.path.join(source, path)):
                 texts.append(papers.copy(os.path.join(source, path), as_txt(f"licenses/qt/{path}")))
         pieces.append(Piece(f"{entry.get('Name', entry.get('Id'))} {entry.get('Version', '')}".strip(),
                             f"part of Qt ({folder})",
-                            f"{licence} ({entry.get('LicenseId', '')})".replace(" ()", ""),
-                            entry.get("Copyright", "see the licence text"), entry.get("Homepage", ""),
+                            f"{license} ({entry.get('LicenseId', '')})".replace(" ()", ""),
+                            entry.get("Copyright", "see the license text"), entry.get("Homepage", ""),
                             texts=texts))
 
     pieces += debian_pieces(papers, packages, lambda package: (
@@ -218,7 +218,7 @@ def windows(map_file, qt_prefix, build, notice, values, out, page=None):
          if "gcc" in package.name else "")))
     pieces += own_pieces(values)
     write(papers, "kelmora.exe", pieces, notice, values, page)
-    print(f"licences: Qt targets {' '.join(sorted(targets))}")
+    print(f"licenses: Qt targets {' '.join(sorted(targets))}")
 
 
 # The portable folder
@@ -235,20 +235,20 @@ def portable(folder, origins, qt_prefix, notice, values):
         if package is None:
             if not os.path.realpath(origin).startswith(qt_prefix + os.sep):
                 raise Failure(f"{file}: {origin} comes from no Debian package and not from Qt in "
-                              f"{qt_prefix}; the folder has no licence for it")
+                              f"{qt_prefix}; the folder has no license for it")
             qt_files.append(file)
             qt_own = True
             continue
         packages.setdefault(package.name, (package, []))[1].append(file)
         if QT_FILES.match(file):
             qt_sources.add((package.source, package.source_version))
-    lgpl, gpl = papers.common_licence("LGPL-3"), papers.common_licence("GPL-3")
+    lgpl, gpl = papers.common_license("LGPL-3"), papers.common_license("GPL-3")
     sources = [f"{name} {version}" for name, version in sorted(qt_sources)]
     if qt_own:
         sources.append(f"Qt {values['QT_VERSION']} ({qt_prefix})")
     pieces = [Piece("Qt " + values["QT_VERSION"],
                     "the libraries lib/libQt6*, everything in plugins/ and the texts in translations/",
-                    QT_LICENCE, QT_COPYRIGHT, "https://www.qt.io/", sources=sources, files=qt_files,
+                    QT_LICENSE, QT_COPYRIGHT, "https://www.qt.io/", sources=sources, files=qt_files,
                     texts=[lgpl, gpl])]
     pieces += debian_pieces(papers, packages, lambda package: "bundled from Debian's package")
     pieces += own_pieces(values)

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
-"""The licence papers of both releases, made from small made-up inputs, and
+"""The license papers of both releases, made from small made-up inputs, and
 their check: what goes in, and that generator and check fail, naming it, on a
-piece without licence text, an input that cannot be placed, or a paper gone.
+piece without license text, an input that cannot be placed, or a paper gone.
 Debian's answers are the machine's own: the runtime archive is the compiler's
 libgcc.a, the bundled libraries are the machine's Qt Core and zlib."""
 import contextlib
@@ -14,7 +14,7 @@ import tempfile
 import unittest
 import zipfile
 
-from tools import check_licences, licences, qt_records
+from tools import check_licenses, licenses, qt_records
 from tools.papers import read_listing
 from tools.report import Failure
 from tools.tests.fixtures import write
@@ -76,11 +76,11 @@ class Windows(unittest.TestCase):
         for name in ("LGPL-3.0-only.txt", "GPL-3.0-only.txt"):
             write(os.path.join(self.source, "LICENSES", name), name + "\n")
         write(os.path.join(self.source, "src/3rdparty/zlib/qt_attribution.json"), ZLIB_RECORD)
-        write(os.path.join(self.source, "src/3rdparty/zlib/LICENSE"), "zlib licence\n")
+        write(os.path.join(self.source, "src/3rdparty/zlib/LICENSE"), "zlib license\n")
         write(os.path.join(self.source, "src/3rdparty/libjpeg/qt_attribution.json"), JPEG_RECORD)
-        write(os.path.join(self.source, "src/3rdparty/libjpeg/LICENSE"), "jpeg licence\n")
+        write(os.path.join(self.source, "src/3rdparty/libjpeg/LICENSE"), "jpeg license\n")
         write(os.path.join(self.source, "src/corelib/text/qt_attribution.json"), UNICODE_RECORD)
-        write(os.path.join(self.source, "src/corelib/text/UNICODE_LICENSE.txt"), "unicode licence\n")
+        write(os.path.join(self.source, "src/corelib/text/UNICODE_LICENSE.txt"), "unicode license\n")
         write(os.path.join(self.records, "qt-compiled-files.txt"),
               "BundledLibjpeg\tsrc/3rdparty/libjpeg/src/jaricom.c\n"
               "BundledZLIB\tsrc/3rdparty/zlib/src/adler32.c\n"
@@ -109,7 +109,7 @@ class Windows(unittest.TestCase):
     def make(self, extra_map=()):
         map_file = os.path.join(self.tmp.name, "kelmora.map")
         write(map_file, "\n".join(self.map_lines + list(extra_map)) + "\n")
-        quietly(licences.windows, map_file, self.qt, self.build, self.notice, VALUES, self.out)
+        quietly(licenses.windows, map_file, self.qt, self.build, self.notice, VALUES, self.out)
 
     def test_pieces_of_the_linked_targets(self):
         self.make()
@@ -123,7 +123,7 @@ class Windows(unittest.TestCase):
         for absent in ("LibJPEG", "CLDR", "QJpegPlugin"):
             self.assertNotIn(absent, listing)
         self.assertEqual(read(os.path.join(self.out, "licenses/qt/src/3rdparty/zlib/LICENSE.txt")),
-                         "zlib licence\r\n")
+                         "zlib license\r\n")
         self.assertTrue(os.path.isfile(os.path.join(self.out, "licenses/common/GPL-3.txt")))
         # The Qt source comes from the prefix's records, not from the machine.
         self.assertEqual(read(os.path.join(self.out, "NOTICE.txt")),
@@ -133,13 +133,13 @@ class Windows(unittest.TestCase):
 
     def test_fails(self):
         cases = {
-            "a piece without its licence text": (
+            "a piece without its license text": (
                 lambda: os.remove(os.path.join(self.source, "src/3rdparty/zlib/LICENSE")), [],
-                "zlib (src/3rdparty/zlib) is in kelmora.exe, but its licence text"),
-            "a piece with no licence file that is not public domain": (
+                "zlib (src/3rdparty/zlib) is in kelmora.exe, but its license text"),
+            "a piece with no license file that is not public domain": (
                 lambda: write(os.path.join(self.source, "src/3rdparty/zlib/qt_attribution.json"),
                               '{"Id": "zlib", "License": "zlib License"}'), [],
-                "zlib (src/3rdparty/zlib) is in kelmora.exe, but has no licence text"),
+                "zlib (src/3rdparty/zlib) is in kelmora.exe, but has no license text"),
             "an archive from elsewhere": (lambda: None, ["/opt/other/libfoo.a(foo.o)"],
                                           "/opt/other/libfoo.a: linked into"),
             "a system file no package owns": (lambda: None, ["/usr/local/lib/libbar.a(bar.o)"],
@@ -171,13 +171,13 @@ class Windows(unittest.TestCase):
             z.writestr("README.txt", "NOTICE.txt\r\nNOTICE.txt\r\n")
             z.writestr("LICENSE.txt", "MIT\r\n")
             z.writestr("OFL.txt", "OFL\r\n")
-        report = quietly(check_licences.check, release, "6.4.2")
+        report = quietly(check_licenses.check, release, "6.4.2")
         # The made-up Qt builds in zlib alone, and its notice names neither sources nor the relink.
-        expected = [f"{p}, which Qt builds in, is not listed" for p in check_licences.BUILT_IN if p != "zlib"]
+        expected = [f"{p}, which Qt builds in, is not listed" for p in check_licenses.BUILT_IN if p != "zlib"]
         expected += ["the compiler's runtime is not listed", "the notice does not name the LGPL", "the notice does not name Kelmora's source",
                      "the notice does not name how to relink with another Qt"]
         self.assertEqual(sorted(report.failures), sorted(expected))
-        report = quietly(check_licences.check, release, "6.5.0")
+        report = quietly(check_licenses.check, release, "6.5.0")
         self.assertIn("does not name Qt 6.5.0, the version linked", " ".join(report.failures))
 
 
@@ -206,7 +206,7 @@ class Portable(unittest.TestCase):
         self.tmp.cleanup()
 
     def make(self):
-        quietly(licences.portable, self.folder, self.origins, self.qt, self.notice, VALUES)
+        quietly(licenses.portable, self.folder, self.origins, self.qt, self.notice, VALUES)
 
     def test_papers(self):
         self.make()
@@ -214,21 +214,21 @@ class Portable(unittest.TestCase):
         pieces = read_listing(listing)
         qt = pieces[0]
         self.assertEqual(qt["name"], "Qt 6.4.2")
-        self.assertEqual(qt["Licence text"], ["licenses/common/LGPL-3.txt", "licenses/common/GPL-3.txt"])
+        self.assertEqual(qt["License text"], ["licenses/common/LGPL-3.txt", "licenses/common/GPL-3.txt"])
         self.assertEqual(qt["File"], ["plugins/platforms/libqown.so"])
         self.assertIn(f"Qt 6.4.2 ({os.path.realpath(self.qt)})", qt["Source"])
         # Qt Core's piece is its Debian package (libqt6core6, libqt6core6t64 in newer releases).
         core = [p for p in pieces if p["File"] == ["lib/libQt6Core.so.6"]]
         self.assertEqual(len(core), 1, pieces)
         self.assertRegex(core[0]["name"], r"^libqt6core6\S* \S+ \(Debian\)$")
-        self.assertEqual(core[0]["Licence text"], ["licenses/debian/qt6-base.txt"])
+        self.assertEqual(core[0]["License text"], ["licenses/debian/qt6-base.txt"])
         self.assertTrue(core[0]["Source"][0].startswith("qt6-base "))
         self.assertIn(core[0]["Source"][0], qt["Source"])
         notice = read(os.path.join(self.folder, "NOTICE.txt"))
         self.assertIn("https://snapshot.debian.org/package/qt6-base/", notice)
         self.assertIn("licenses/debian/qt6-base.txt", notice)
         self.assertNotIn("\r\n", notice)
-        self.assertEqual(quietly(check_licences.check, self.folder).failures, [])
+        self.assertEqual(quietly(check_licenses.check, self.folder).failures, [])
 
     def test_a_file_from_nowhere(self):
         stray = os.path.join(self.tmp.name, "libstray.so")
@@ -243,8 +243,8 @@ class Portable(unittest.TestCase):
         self.make()
         named = set()
         with open(os.path.join(self.folder, "licenses/debian/qt6-base.txt"), encoding="utf-8") as f:
-            named = {n for n in licences.debian.common_licences(f.read()) if n not in ("LGPL-3", "GPL-3")}
-        self.assertTrue(named, "Qt's copyright file names no common licence but the LGPL-3 and GPL-3")
+            named = {n for n in licenses.debian.common_licenses(f.read()) if n not in ("LGPL-3", "GPL-3")}
+        self.assertTrue(named, "Qt's copyright file names no common license but the LGPL-3 and GPL-3")
         other = sorted(named)[0]
 
         def replace(name, old, new):
@@ -252,19 +252,19 @@ class Portable(unittest.TestCase):
             write(path, read(path).replace(old, new))
 
         cases = {
-            "a library without a licence": (
+            "a library without a license": (
                 lambda: write(os.path.join(self.copy, "lib/libextra.so.1"), "x"),
-                "no licence for lib/libextra.so.1"),
+                "no license for lib/libextra.so.1"),
             "Qt's copyright file gone": (
                 lambda: os.remove(os.path.join(self.copy, "licenses/debian/qt6-base.txt")),
                 "licenses/debian/qt6-base.txt"),
             "Qt's LGPL-3 gone": (
                 lambda: os.remove(os.path.join(self.copy, "licenses/common/LGPL-3.txt")),
                 "licenses/common/LGPL-3.txt"),
-            "a licence text a copyright file names gone": (
+            "a license text a copyright file names gone": (
                 lambda: os.remove(os.path.join(self.copy, f"licenses/common/{other}.txt")),
                 f"/usr/share/common-licenses/{other}, which licenses/common/ lacks"),
-            "the font's licence gone": (lambda: os.remove(os.path.join(self.copy, "OFL.txt")), "missing: OFL.txt"),
+            "the font's license gone": (lambda: os.remove(os.path.join(self.copy, "OFL.txt")), "missing: OFL.txt"),
             "a listed file gone": (lambda: os.remove(os.path.join(self.copy, "lib/libz.so.1")),
                                    "lists ['lib/libz.so.1'], which the release lacks"),
             "the notice names another Qt": (lambda: replace("NOTICE.txt", "Qt 6.4.2", "Qt 5.15.2"),
@@ -274,7 +274,7 @@ class Portable(unittest.TestCase):
             "README.txt without the notice": (lambda: replace("README.txt", "NOTICE.txt", "the notice"),
                                               "README.txt does not name NOTICE.txt"),
             "Qt's piece without the LGPL": (lambda: replace("licenses/THIRD-PARTY.txt",
-                                                            "Licence text: licenses/common/LGPL-3.txt", ""),
+                                                            "License text: licenses/common/LGPL-3.txt", ""),
                                             "Qt's LGPL-3 or GPL-3 text is not listed"),
         }
         for name, (change, message) in cases.items():
@@ -283,7 +283,7 @@ class Portable(unittest.TestCase):
                 shutil.rmtree(self.copy, ignore_errors=True)
                 shutil.copytree(self.folder, self.copy)
                 change()
-                report = quietly(check_licences.check, self.copy)
+                report = quietly(check_licenses.check, self.copy)
                 self.assertTrue(report.failures)
                 self.assertIn(message, "\n".join(report.failures))
 

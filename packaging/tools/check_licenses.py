@@ -1,13 +1,13 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
-"""Whether a release carries complete licence papers (the layout: papers.py):
+"""Whether a release carries complete license papers (the layout: papers.py):
 the Windows zip or the unpacked portable folder.
 
 In both: NOTICE.txt, LICENSE.txt and OFL.txt are there and README.txt names the
-notice; every file licenses/THIRD-PARTY.txt names as a licence text is there
+notice; every file licenses/THIRD-PARTY.txt names as a license text is there
 and not empty; the Qt piece has the LGPL's and the GPL's text, and the notice
 names its version (the linked Qt's) and each of its sources; every common
-licence a Debian copyright file refers to is in licenses/common/; every file
+license a Debian copyright file refers to is in licenses/common/; every file
 in lib/, plugins/ and translations/ is listed once, and every listed file is
 there. In the zip also: the notice names Kelmora's source and how to relink,
 and the pieces Qt builds in from its own copies and the compiler's runtime
@@ -73,15 +73,15 @@ def check(path, qt_version=None):
                 "README.txt does not name NOTICE.txt" + (" in both languages" if windows else ""))
 
     pieces = read_listing(listing)
-    texts = sorted({t for piece in pieces for t in piece["Licence text"]})
+    texts = sorted({t for piece in pieces for t in piece["License text"]})
     missing = [t for t in texts if not release.read(t).strip()]
-    report.need(pieces and texts and not missing, f"every piece's licence text is there ({len(texts)} files)",
-                f"licence texts missing or empty: {missing}")
+    report.need(pieces and texts and not missing, f"every piece's license text is there ({len(texts)} files)",
+                f"license texts missing or empty: {missing}")
 
     qt = [p for p in pieces if re.fullmatch(r"Qt \d+\.\d+\.\d+", p["name"])]
     if report.need(len(qt) == 1, "one Qt piece", f"{len(qt)} Qt pieces in {LISTING}, not one"):
         qt = qt[0]
-        names = [os.path.basename(t) for t in qt["Licence text"]]
+        names = [os.path.basename(t) for t in qt["License text"]]
         report.need(any(n.startswith("LGPL-3") for n in names) and any(n.startswith("GPL-3") for n in names),
                     "Qt's LGPL-3 and GPL-3 texts", f"Qt's LGPL-3 or GPL-3 text is not listed: {names}")
         version = linked_qt_version(release, qt_version)
@@ -96,9 +96,9 @@ def check(path, qt_version=None):
     common = set()
     for text in texts:
         if text.startswith("licenses/debian/"):
-            common |= debian.common_licences(release.text(text))
+            common |= debian.common_licenses(release.text(text))
     lacking = sorted(n for n in common if not release.read(f"licenses/common/{n}.txt").strip())
-    report.need(not lacking, f"every common licence the copyright files name ({len(common)})",
+    report.need(not lacking, f"every common license the copyright files name ({len(common)})",
                 f"a copyright file refers to /usr/share/common-licenses/{', '.join(lacking)}, "
                 f"which licenses/common/ lacks")
 
@@ -108,8 +108,8 @@ def check(path, qt_version=None):
     gone = sorted(f for f in listed if f not in release.names)
     report.need(not gone, "every listed file is there", f"{LISTING} lists {gone}, which the release lacks")
     unlisted = sorted(n for n in release.names if n.startswith(BUNDLED) and n not in listed)
-    report.need(not unlisted, f"every bundled file has its licence ({len(listed)} files)",
-                f"no licence for {', '.join(unlisted)}: {LISTING} does not list it")
+    report.need(not unlisted, f"every bundled file has its license ({len(listed)} files)",
+                f"no license for {', '.join(unlisted)}: {LISTING} does not list it")
 
     if windows:
         for words, what in ((r"LGPL-3\.0", "the LGPL"),
