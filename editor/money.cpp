@@ -217,6 +217,17 @@ std::optional<QString> droppedFile(const QMimeData* data)
 }
 } // namespace
 
+void Money::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The window has one size and offers no maximize; a title bar that offers
+    // it anyway (the one Qt draws itself on Wayland) gets the window back as
+    // it was.
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    }
+}
+
 void Money::dragEnterEvent(QDragEnterEvent* event)
 {
     if (droppedFile(event->mimeData())) {
