@@ -372,7 +372,9 @@ def _kwin_not_nested() -> str | None:
         copy = pathlib.Path(folder) / "kwin_wayland"
         shutil.copyfile(shutil.which("kwin_wayland"), copy)
         copy.chmod(0o755)
-        env = {**os.environ, "QT_QPA_PLATFORM": "offscreen"}
+        # KWin 6 loads its own platform plugin even for --help, and that
+        # needs a runtime folder.
+        env = {**_base_env(pathlib.Path(folder)), "QT_QPA_PLATFORM": "offscreen"}
         shown = subprocess.run([str(copy), "--help"], capture_output=True, text=True,
                                timeout=30, check=False, env=env)
     if "--x11-display" not in shown.stdout + shown.stderr:
