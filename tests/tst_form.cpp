@@ -181,7 +181,8 @@ private slots:
         showActive();
         QWindow* const handle = window_->windowHandle();
         handle->setWindowStates(Qt::WindowMaximized);
-        QTRY_COMPARE(handle->windowStates(), Qt::WindowNoState);
+        // (Qt 6.8's QTRY_* macros narrow a chrono count inside themselves.)
+        QVERIFY(QTest::qWaitFor([&] { return handle->windowStates() == Qt::WindowNoState; }, 5000));
         QVERIFY(!window_->isMaximized());
         QCOMPARE(window_->size(), QSize(319, 377));
     }
