@@ -217,14 +217,23 @@ std::optional<QString> droppedFile(const QMimeData* data)
 }
 } // namespace
 
+// The window has one size and offers no maximize. A title bar that offers it
+// anyway (the one Qt draws itself on Wayland) gets the window back as it was,
+// and at its own size: after the maximized state the toolkit may still give it
+// the compositor's maximized one (Qt 6.8), and no size follows that.
 void Money::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    // The window has one size and offers no maximize; a title bar that offers
-    // it anyway (the one Qt draws itself on Wayland) gets the window back as
-    // it was.
     if (event->type() == QEvent::WindowStateChange && isMaximized()) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
+    }
+}
+
+void Money::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (minimumSize() == maximumSize() && size() != minimumSize()) {
+        resize(minimumSize());
     }
 }
 
