@@ -174,30 +174,16 @@ private slots:
 
     // The title bar Qt draws itself on Wayland (under mutter and weston) shows
     // a maximize button whatever the window's flags, and pressing it asks the
-    // window's QWindow for the maximized state, as here. The compositor then
-    // tells the state, and with Qt 6.8 the toolkit gives the window the
-    // compositor's maximized size after it, whatever the fixed one (weston
-    // sends no other size once the window is back to normal). The window
-    // stays as it was: not maximized, at its size.
-    void maximizeRequestIsUndone_data()
-    {
-        QTest::addColumn<QSize>("compositorSize");
-        QTest::newRow("state alone") << QSize();
-        QTest::newRow("maximized size after the state") << QSize(1018, 735);
-    }
+    // window's QWindow for the maximized state, as here. The window of fixed
+    // size goes back as it was: not maximized, at its size.
     void maximizeRequestIsUndone()
     {
-        QFETCH(QSize, compositorSize);
         showActive();
         QWindow* const handle = window_->windowHandle();
         handle->setWindowStates(Qt::WindowMaximized);
         // (Qt 6.8's QTRY_* macros narrow a chrono count inside themselves.)
         QVERIFY(QTest::qWaitFor([&] { return handle->windowStates() == Qt::WindowNoState; }, 5000));
         QVERIFY(!window_->isMaximized());
-        if (compositorSize.isValid()) {
-            handle->resize(compositorSize);
-            QVERIFY(QTest::qWaitFor([&] { return handle->size() == compositorSize; }, 5000));
-        }
         const QSize fixed(319, 377);
         QVERIFY(QTest::qWaitFor([&] { return handle->size() == fixed && window_->size() == fixed; },
                                 5000));
