@@ -280,12 +280,14 @@ class _Nested(X11):
         return env
 
     def _start(self) -> None:
+        path = self.runtime / self.socket_name
+        if len(os.fsencode(path)) > 107:
+            raise DisplayError(f"{path}: too long for a Unix socket's address (107 bytes)")
         log = self.work / f"{self.name}.log"
         self.logs.append(log)
         env = self._compositor_env({**_base_env(self.runtime), "DISPLAY": self.x_display})
         process = self._processes.start(self._command(), log, env)
         deadline = time.monotonic() + START_SECONDS
-        path = self.runtime / self.socket_name
 
         def answers() -> bool:
             try:

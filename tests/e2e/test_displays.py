@@ -73,10 +73,14 @@ class NoCompositor(displays.Weston):
         return ["sh", "-c", "echo no compositor here; exit 3"]
 
 
-def test_a_display_that_does_not_start_says_why(tmp_path):
+@pytest.mark.parametrize("display, folder, says", [
+    (NoCompositor, "work", r"(?s)status 3.*no compositor here"),
+    (displays.Weston, "w" * 110, r"too long for a Unix socket"),
+], ids=["compositor ends", "socket path too long"])
+def test_a_display_that_does_not_start_says_why(display, folder, says, tmp_path):
     skip_unless_available(displays.Weston)
-    broken = NoCompositor(tmp_path)
-    with pytest.raises(displays.DisplayError, match=r"(?s)status 3.*no compositor here"):
+    broken = display(tmp_path / folder)
+    with pytest.raises(displays.DisplayError, match=says):
         with broken:
             pytest.fail(f"started: {broken.env}")
     # Its X server, started first, has ended too.
