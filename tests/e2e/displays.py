@@ -15,10 +15,13 @@ the block everything the display started has ended. unavailable() says by name
 why a display cannot run here (a missing program, no nested mode with a seat),
 or None. A display's env is what a client needs and no more: a Wayland
 display's env has no DISPLAY, so that a client started with it (and without
-the caller's own DISPLAY) can only be a Wayland client; x_display names the X
-server where xdotool acts, x_window (or None on X11 alone) the compositor's
-window there, which holds the X server's keyboard focus once the display is
-ready.
+the caller's own DISPLAY) can only be a Wayland client. Its
+XDG_CURRENT_DESKTOP is the desktop the compositor stands for (KDE, GNOME), or
+empty, which the toolkit takes as none. x_display names the X server where
+xdotool acts, x_window (or None on X11 alone) the compositor's window there,
+which holds the X server's keyboard focus once the display is ready. name is
+the display's kind ("x11", "weston", "kwin", "mutter"), label the same with
+KWin's scale where it is not the usual one (KWin.at).
 """
 from __future__ import annotations
 
@@ -189,6 +192,8 @@ class X11:
     focus it is given."""
 
     name = "x11"
+    # The display as a test's name shows it (KWin's tells its scale).
+    label = "x11"
     wayland = False
     # The X screen; a compositor nested in it takes it all.
     width, height = 1024, 768
@@ -318,7 +323,7 @@ class Weston(_Nested):
     """weston on its X11 backend, with tests/e2e/weston.ini (no panel, screen
     lock or input method) and its debug protocol (weston-debug's scene graph)."""
 
-    name = "weston"
+    name = label = "weston"
 
     @classmethod
     def _programs(cls) -> tuple[str, ...]:
@@ -333,18 +338,29 @@ class Weston(_Nested):
 class KWin(_Nested):
     """kwin_wayland nested on its X11 backend, at a scale (1.25 unless told),
     under a session bus of its own. Debian installs kwin_wayland with a file
-    capability (cap_sys_resource), which a sandbox without that capability
-    refuses to start ("Operation not permitted"); a copy of the program, which
-    has none, starts everywhere."""
+    capability (cap_sys_resource on Debian 12, cap_sys_nice on 13), which a
+    sandbox without that capability refuses to start ("Operation not
+    permitted"); a copy of the program, which has none, starts everywhere.
 
-    name = "kwin"
+    KWin.at(scale) is the same display at another scale, as a class of its
+    own (label "kwin-150" and so on), for a test run at every one of
+    KWin.SCALES."""
+
+    name = label = "kwin"
     desktop = "KDE"
     width, height = 1280, 900
     SCALES = (1.0, 1.25, 1.5, 2.0)
+    default_scale = 1.25
 
-    def __init__(self, work: pathlib.Path, scale: float = 1.25) -> None:
+    def __init__(self, work: pathlib.Path, scale: float | None = None) -> None:
         super().__init__(work)
-        self.scale = scale
+        self.scale = self.default_scale if scale is None else scale
+
+    @classmethod
+    def at(cls, scale: float) -> type["KWin"]:
+        percent = round(scale * 100)
+        return type(f"KWin{percent}", (cls,), {"default_scale": scale,
+                                                 "label": f"kwin-{percent}"})
 
     def _screen(self) -> str:
         # KWin's window is its desktop's size at its scale.
@@ -388,7 +404,7 @@ class Mutter(_Nested):
     """mutter as a nested Wayland compositor on X11, without Xwayland, under a
     session bus of its own."""
 
-    name = "mutter"
+    name = label = "mutter"
     desktop = "GNOME"
 
     @classmethod

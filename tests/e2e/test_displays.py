@@ -61,7 +61,9 @@ def test_a_client_reaches_the_display(display, tmp_path):
 @pytest.mark.parametrize("scale", displays.KWin.SCALES)
 def test_kwin_shows_its_desktop_at_the_scale(scale, tmp_path):
     skip_unless_available(displays.KWin)
-    with displays.KWin(tmp_path, scale=scale) as kwin:
+    at_scale = displays.KWin.at(scale)
+    assert at_scale.name == "kwin" and at_scale.label == f"kwin-{round(scale * 100)}"
+    with at_scale(tmp_path) as kwin:
         assert x_window_size(kwin.x_display, kwin.x_window) == (round(1280 * scale),
                                                                 round(900 * scale))
 
