@@ -79,11 +79,14 @@ class _Processes:
         self._started.append(process)
         return process
 
+    @property
+    def groups(self) -> list[int]:
+        return [process.pid for process in self._started]
+
     def stop(self) -> None:
         # The last started first: a compositor before the X server it is shown on.
         for process in reversed(self._started):
             _end_group(process)
-        self._started.clear()
 
 
 def _end_group(process: subprocess.Popen) -> None:
@@ -230,6 +233,13 @@ class X11:
 
     def __exit__(self, *exc) -> None:
         self._processes.stop()
+
+    @property
+    def process_groups(self) -> list[int]:
+        """The process groups the display started, each led by one of its
+        programs (the X server, the compositor) and holding what that
+        started; nothing runs in them once the display has stopped."""
+        return self._processes.groups
 
     def _start_x(self) -> None:
         log = self.work / "xvfb.log"

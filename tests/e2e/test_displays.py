@@ -18,6 +18,23 @@ def skip_unless_available(display) -> None:
         pytest.skip(f"{display.name}: {why}")
 
 
+def running_in(groups: list[int]) -> list[str]:
+    """The processes still running (not ended, as a zombie has) in those
+    process groups."""
+    found = []
+    for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
+        try:
+            text = stat.read_text()
+        except OSError:
+            continue
+        # pid (command) state ppid pgrp ...
+        command_end = text.rindex(")")
+        state, _, group = text[command_end + 2:].split()[:3]
+        if int(group) in groups and state != "Z":
+            found.append(text[:command_end + 1])
+    return found
+
+
 def x_answers(x_display: str) -> bool:
     return subprocess.run(["xdpyinfo", "-display", x_display], capture_output=True,
                           timeout=10, check=False).returncode == 0
@@ -52,7 +69,8 @@ def test_a_client_reaches_the_display(display, tmp_path):
         assert all(log.exists() for log in shown.logs)
         runtime = pathlib.Path(shown.env["XDG_RUNTIME_DIR"])
         assert runtime.stat().st_mode & 0o077 == 0
-    assert not x_answers(shown.x_display)
+        assert len(running_in(shown.process_groups)) >= len(shown.logs)
+    assert running_in(shown.process_groups) == []
     if shown.wayland:
         with pytest.raises(OSError):
             displays.wayland_globals(shown.env["WAYLAND_DISPLAY"], timeout=2)
@@ -86,4 +104,4 @@ def test_a_display_that_does_not_start_says_why(display, folder, says, tmp_path)
         with broken:
             pytest.fail(f"started: {broken.env}")
     # Its X server, started first, has ended too.
-    assert broken.x_display and not x_answers(broken.x_display)
+    assert broken.x_display and running_in(broken.process_groups) == []
