@@ -25,6 +25,7 @@ KWin's scale where it is not the usual one (KWin.at).
 """
 from __future__ import annotations
 
+import ctypes
 import functools
 import os
 import pathlib
@@ -75,7 +76,7 @@ class _Processes:
         with open(log, "wb") as out:
             process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out,
                                        stderr=subprocess.STDOUT, env=env, pass_fds=pass_fds,
-                                       start_new_session=True)
+                                       start_new_session=True, preexec_fn=_end_with_parent)
         self._started.append(process)
         return process
 
@@ -87,6 +88,13 @@ class _Processes:
         # The last started first: a compositor before the X server it is shown on.
         for process in reversed(self._started):
             _end_group(process)
+
+
+def _end_with_parent() -> None:
+    """In a started program before it runs: it is ended should the test end
+    without stopping it (killed at its time limit)."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 def _end_group(process: subprocess.Popen) -> None:
@@ -242,35 +250,40 @@ class X11:
         return self._processes.groups
 
     def _start_x(self) -> None:
-        log = self.work / "xvfb.log"
+        # Xvfb writes its display's number once it accepts connections.
+        number = self._start_telling("Xvfb", lambda fd: [
+            "Xvfb", "-displayfd", str(fd), "-screen", "0", f"{self._screen()}x24",
+            "-nolisten", "tcp", "-noreset"], _base_env(self.runtime))
+        self.x_display = f":{int(number)}"
+        self.env = {"DISPLAY": self.x_display, "XDG_RUNTIME_DIR": str(self.runtime),
+                    "QT_QPA_PLATFORM": "xcb", "XDG_CURRENT_DESKTOP": ""}
+
+    def _start_telling(self, name: str, argv, env: dict[str, str]) -> str:
+        """Starts a program that writes one line to the file descriptor given
+        on its command line (argv(fd)) once it is ready; returns that line."""
+        log = self.work / f"{name.lower()}.log"
         self.logs.append(log)
         deadline = time.monotonic() + START_SECONDS
         read_end, write_end = os.pipe()
         try:
-            process = self._processes.start(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{self._screen()}x24", "-nolisten", "tcp", "-noreset"],
-                log, _base_env(self.runtime), pass_fds=(write_end,))
+            process = self._processes.start(argv(write_end), log, env, pass_fds=(write_end,))
             os.close(write_end)
             write_end = -1
-            # Xvfb writes its display's number once it accepts connections.
-            number = b""
-            while not number.endswith(b"\n"):
+            line = b""
+            while not line.endswith(b"\n"):
                 left = deadline - time.monotonic()
                 if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise DisplayError(f"Xvfb: no display number after {START_SECONDS} s")
-                chunk = os.read(read_end, 16)
+                    raise DisplayError(f"{name}: not ready after {START_SECONDS} s")
+                chunk = os.read(read_end, 4096)
                 if not chunk:
                     process.wait(STOP_SECONDS)
-                    raise DisplayError(f"Xvfb: ended with status {process.returncode}")
-                number += chunk
+                    raise DisplayError(f"{name}: ended with status {process.returncode}")
+                line += chunk
         finally:
             os.close(read_end)
             if write_end >= 0:
                 os.close(write_end)
-        self.x_display = f":{int(number)}"
-        self.env = {"DISPLAY": self.x_display, "XDG_RUNTIME_DIR": str(self.runtime),
-                    "QT_QPA_PLATFORM": "xcb", "XDG_CURRENT_DESKTOP": ""}
+        return line.decode().strip()
 
     def _screen(self) -> str:
         """The X screen's size: as large as a nested compositor's window."""
@@ -291,6 +304,9 @@ class _Nested(X11):
     def _command(self) -> list[str]:
         raise NotImplementedError
 
+    # Whether the compositor runs with a session bus of its own.
+    session_bus = False
+
     def _compositor_env(self, env: dict[str, str]) -> dict[str, str]:
         return env
 
@@ -298,9 +314,15 @@ class _Nested(X11):
         path = self.runtime / self.socket_name
         if len(os.fsencode(path)) > 107:
             raise DisplayError(f"{path}: too long for a Unix socket's address (107 bytes)")
+        env = self._compositor_env({**_base_env(self.runtime), "DISPLAY": self.x_display})
+        if self.session_bus:
+            # Started here rather than by dbus-run-session, whose children
+            # stay behind when it is killed.
+            env["DBUS_SESSION_BUS_ADDRESS"] = self._start_telling(
+                "session-bus", lambda fd: ["dbus-daemon", "--session", "--nofork",
+                                           f"--print-address={fd}"], env)
         log = self.work / f"{self.name}.log"
         self.logs.append(log)
-        env = self._compositor_env({**_base_env(self.runtime), "DISPLAY": self.x_display})
         process = self._processes.start(self._command(), log, env)
         deadline = time.monotonic() + START_SECONDS
 
@@ -358,6 +380,7 @@ class KWin(_Nested):
 
     name = label = "kwin"
     desktop = "KDE"
+    session_bus = True
     width, height = 1280, 900
     SCALES = (1.0, 1.25, 1.5, 2.0)
     default_scale = 1.25
@@ -378,7 +401,7 @@ class KWin(_Nested):
 
     @classmethod
     def _programs(cls) -> tuple[str, ...]:
-        return ("Xvfb", "xdotool", "xwininfo", "kwin_wayland", "dbus-run-session")
+        return ("Xvfb", "xdotool", "xwininfo", "kwin_wayland", "dbus-daemon")
 
     @classmethod
     def unavailable(cls) -> str | None:
@@ -388,7 +411,7 @@ class KWin(_Nested):
         copy = self.work / "kwin_wayland"
         shutil.copyfile(shutil.which("kwin_wayland"), copy)
         copy.chmod(0o755)
-        return ["dbus-run-session", "--", str(copy), "--x11-display", self.x_display,
+        return [str(copy), "--x11-display", self.x_display,
                 "--socket", self.socket_name, "--width", str(self.width), "--height",
                 str(self.height), "--scale", str(self.scale), "--no-lockscreen",
                 "--no-global-shortcuts", "--no-kactivities"]
@@ -416,10 +439,11 @@ class Mutter(_Nested):
 
     name = label = "mutter"
     desktop = "GNOME"
+    session_bus = True
 
     @classmethod
     def _programs(cls) -> tuple[str, ...]:
-        return ("Xvfb", "xdotool", "xwininfo", "mutter", "dbus-run-session")
+        return ("Xvfb", "xdotool", "xwininfo", "mutter", "dbus-daemon")
 
     @classmethod
     def unavailable(cls) -> str | None:
@@ -430,8 +454,8 @@ class Mutter(_Nested):
         return {**env, "MUTTER_DEBUG_DUMMY_MODE_SPECS": f"{self.width}x{self.height}"}
 
     def _command(self) -> list[str]:
-        return ["dbus-run-session", "--", "mutter", "--nested", "--wayland", "--no-x11",
-                "--wayland-display", self.socket_name]
+        return ["mutter", "--nested", "--wayland", "--no-x11", "--wayland-display",
+                self.socket_name]
 
 
 @functools.cache
