@@ -76,19 +76,18 @@ def test_a_client_reaches_the_display(display, tmp_path):
             displays.wayland_globals(shown.env["WAYLAND_DISPLAY"], timeout=2)
 
 
-@pytest.mark.parametrize("scale", displays.KWin.SCALES)
-def test_kwin_shows_its_desktop_at_the_scale(scale, tmp_path):
-    skip_unless_available(displays.KWin)
-    at_scale = displays.KWin.at(scale)
-    assert at_scale.name == "kwin" and at_scale.label == f"kwin-{round(scale * 100)}"
-    with at_scale(tmp_path) as kwin:
+@pytest.mark.parametrize("display, scale",
+                         [(displays.KWin.at(scale), scale) for scale in displays.KWin.SCALES],
+                         ids=[f"kwin-{round(scale * 100)}" for scale in displays.KWin.SCALES])
+def test_kwin_shows_its_desktop_at_the_scale(display, scale, tmp_path):
+    skip_unless_available(display)
+    assert display.name == "kwin" and display.label == f"kwin-{round(scale * 100)}"
+    with display(tmp_path) as kwin:
         assert x_window_size(kwin.x_display, kwin.x_window) == (round(1280 * scale),
                                                                 round(900 * scale))
 
 
 class NoCompositor(displays.Weston):
-    name = "none"
-
     def _command(self):
         return ["sh", "-c", "echo no compositor here; exit 3"]
 
