@@ -426,11 +426,20 @@ def _kwin_not_nested() -> str | None:
         # KWin 6 loads its own platform plugin even for --help, and that
         # needs a runtime folder.
         env = {**_base_env(pathlib.Path(folder)), "QT_QPA_PLATFORM": "offscreen"}
-        shown = subprocess.run([str(copy), "--help"], capture_output=True, text=True,
-                               timeout=30, check=False, env=env)
-    if "--x11-display" not in shown.stdout + shown.stderr:
+        help_text = _help([str(copy), "--help"], env)
+    if "--x11-display" not in help_text:
         return "this kwin_wayland has no nested mode on X11 (--x11-display)"
     return None
+
+
+def _help(argv: list[str], env: dict[str, str] | None = None) -> str:
+    """A program's help, or what it said instead (nothing when it hung)."""
+    try:
+        shown = subprocess.run(argv, capture_output=True, text=True, timeout=30, check=False,
+                               env=env)
+    except subprocess.TimeoutExpired:
+        return ""
+    return shown.stdout + shown.stderr
 
 
 class Mutter(_Nested):
@@ -460,9 +469,7 @@ class Mutter(_Nested):
 
 @functools.cache
 def _mutter_not_nested() -> str | None:
-    shown = subprocess.run(["mutter", "--help"], capture_output=True, text=True, timeout=30,
-                           check=False)
-    if "--nested" not in shown.stdout:
+    if "--nested" not in _help(["mutter", "--help"]):
         return "this mutter has no nested mode on X11 (--nested)"
     return None
 
