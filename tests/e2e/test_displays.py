@@ -104,3 +104,14 @@ def test_a_display_that_does_not_start_says_why(display, folder, says, tmp_path)
             pytest.fail(f"started: {broken.env}")
     # Its X server, started first, has ended too.
     assert broken.x_display and running_in(broken.process_groups) == []
+
+
+@pytest.mark.parametrize("display, needs", [
+    (displays.X11, "Xvfb xdotool"),
+    (displays.Weston, "Xvfb xdotool xwininfo weston"),
+    (displays.KWin, "Xvfb xdotool xwininfo kwin_wayland dbus-daemon"),
+    (displays.Mutter, "Xvfb xdotool xwininfo mutter dbus-daemon"),
+], ids=["x11", "weston", "kwin", "mutter"])
+def test_a_display_without_its_programs_names_them(display, needs, tmp_path, monkeypatch):
+    monkeypatch.setenv("PATH", str(tmp_path))
+    assert display.unavailable() == f"missing: {needs}"
