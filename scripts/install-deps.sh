@@ -52,8 +52,10 @@ case "${1:-}" in
         # makes the newer Debian release's system the tests also run in. The
         # end-to-end runs start a desktop session's buses (D-Bus and the
         # accessibility bus) around the program, as a player's desktop has;
-        # weston is the Wayland compositor they also run it in as a Wayland
-        # client (on its X11 backend, which gives it a keyboard and a pointer).
+        # weston, KWin and mutter are the Wayland compositors they also run
+        # it in as a Wayland client (each nested in a private Xvfb, which
+        # gives it a keyboard and a pointer); KWin draws the title bars with
+        # Breeze, as on a Plasma desktop (without it, none at all).
         # diffoscope says where two builds of a release file differ.
         packages+=("${package_tools[@]}"
                    clang clang-format libclang-rt-dev libc++-dev libc++abi-dev
@@ -61,7 +63,8 @@ case "${1:-}" in
                    e2fsprogs util-linux procps python3 qt6-l10n-tools
                    desktop-file-utils appstream lintian devscripts man-db
                    bindfs qt6-gtk-platformtheme ccache debootstrap
-                   dbus-daemon dbus-bin at-spi2-core weston diffoscope-minimal)
+                   dbus-daemon dbus-bin at-spi2-core weston
+                   kwin-wayland kwin-style-breeze mutter diffoscope-minimal)
         ;;
     *)
         echo "usage: $0 [--package | --windows | --test]" >&2
