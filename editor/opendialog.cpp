@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QProcessEnvironment>
@@ -30,6 +31,26 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
     const QMimeType mime =
         QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
+}
+
+QVariant LocaleColumns::data(const QModelIndex& index, int role) const
+{
+    // The columns of QFileSystemModel: name, size, type, date modified.
+    enum Column { Size = 1, Modified = 3 };
+    const QVariant shown = QIdentityProxyModel::data(index, role);
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || shown.toString().isEmpty()) {
+        return shown;
+    }
+    // What the model knows already: neither reads the disk.
+    switch (index.column()) {
+    case Size:
+        return locale_.formattedDataSize(files->size(mapToSource(index)));
+    case Modified:
+        return locale_.toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+    default:
+        return shown;
+    }
 }
 
 QString PlaceDelegate::labelFor(const QModelIndex& index) const
@@ -189,6 +210,7 @@ std::optional<QString> OpenDialog::choose(QWidget* parent, const QString& title,
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setIconProvider(&iconProvider_);
+    dialog.setProxyModel(new LocaleColumns(dialog.locale(), &dialog));
     // Qt's dialog offers the files of the pattern that its filter's text
     // names in brackets.
     dialog.setNameFilter(filter.description);

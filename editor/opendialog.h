@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // The open dialog: the system's own where the system has one for programs to
 // call (Windows), and everywhere else Qt's, made for this program: icons from
-// file names only, a side bar with the places where games keep their files,
-// and never larger than the screen.
+// file names only, sizes and dates in the window's language, a side bar with
+// the places where games keep their files, and never larger than the screen.
 //
 // The side bar is reached through parts of Qt's dialog that Qt does not
 // promise to keep; these are all this file relies on:
@@ -23,6 +23,8 @@
 
 #include <QFileIconProvider>
 #include <QHash>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QSize>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -57,6 +59,24 @@ public:
     using QFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
+};
+
+// The open dialog's list in the dialog's own language, which is the window's:
+// Qt's file-system model writes the sizes and dates of its columns in the
+// system's locale, a Chinese player's English system giving "64 bytes" and
+// "1/1/27 2:40 PM". The folder's own entries keep what Qt writes (a folder
+// shows no size), and a row whose details are still being read stays empty.
+class LocaleColumns : public QIdentityProxyModel
+{
+public:
+    LocaleColumns(const QLocale& locale, QObject* parent)
+        : QIdentityProxyModel(parent), locale_(locale)
+    {
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    QLocale locale_;
 };
 
 // Draws the open dialog's side bar with our own names for the places we put

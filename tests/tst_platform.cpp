@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -255,6 +258,72 @@ private slots:
         QCOMPARE(spoken.size(), 5);
         QCOMPARE(spoken.mid(1), labels);
         QCOMPARE(directory, QDir(dir_.path()).absolutePath()); // still opens where it should
+    }
+
+    // The dialog's columns read in the window's language, Chinese, whatever the system's locale:
+    // CTest runs this once more with the locale C, en_US.UTF-8 and zh_CN.UTF-8.
+    void dialogColumnsReadInChinese_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("folder") << QStringLiteral("game") << QStringLiteral("文件夹") << QString()
+                                << QStringLiteral("2027/1/1 14:39");
+        QTest::newRow("settings file")
+            << QStringLiteral("game.cfg") << QStringLiteral("未知") << QStringLiteral("64 字节")
+            << QStringLiteral("2027/1/1 14:40");
+    }
+    void dialogColumnsReadInChinese()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(QString, size);
+        QFETCH(QString, date);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("game")));
+        QVERIFY(writeAll(folder.filePath(QStringLiteral("game.cfg")), QByteArray(64, '\0')));
+        const auto stamp = [&](const QString& entry, QTime at) {
+            const std::chrono::sys_seconds when{
+                std::chrono::seconds{QDateTime(QDate(2027, 1, 1), at).toSecsSinceEpoch()}};
+            std::error_code error;
+            std::filesystem::last_write_time(
+                std::filesystem::path(folder.filePath(entry).toStdU16String()),
+                std::chrono::file_clock::from_sys(when), error);
+            return !error;
+        };
+        QVERIFY(stamp(QStringLiteral("game"), QTime(14, 39)));
+        QVERIFY(stamp(QStringLiteral("game.cfg"), QTime(14, 40)));
+
+        applyAppearance(*qApp); // the program's font and Chinese texts, as it shows the dialog
+        QtPlatform platform;
+        QStringList shown;
+        QVERIFY(lookIntoDialog(platform, folder.path(), [&](QFileDialog* dialog) {
+            auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+            QVERIFY(view);
+            const QAbstractItemModel* model = view->model();
+            // The rows come as the model reads the folder, their types a moment later.
+            const auto row = [&]() -> QModelIndex {
+                const QModelIndex root = view->rootIndex();
+                for (int r = 0; r < model->rowCount(root); ++r) {
+                    const QModelIndex at = model->index(r, 0, root);
+                    if (at.data().toString() == name && !at.siblingAtColumn(2).data().isNull() &&
+                        !at.siblingAtColumn(2).data().toString().isEmpty()) {
+                        return at;
+                    }
+                }
+                return {};
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(row().isValid(), 5000);
+            const QModelIndex at = row();
+            for (int column : {2, 1, 3}) {
+                shown << at.siblingAtColumn(column).data().toString();
+            }
+        }));
+        // All three at once, so that a failure shows each column.
+        QCOMPARE(shown.join(QStringLiteral(" | ")),
+                 QStringList({type, size, date}).join(QStringLiteral(" | ")));
     }
 
     // However small the screen, the dialog fits on it. CTest runs this once
