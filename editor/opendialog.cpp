@@ -10,11 +10,13 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMimeDatabase>
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -35,8 +37,6 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
 
 QVariant LocaleColumns::data(const QModelIndex& index, int role) const
 {
-    // The columns of QFileSystemModel: name, size, type, date modified.
-    enum Column { Size = 1, Modified = 3 };
     const QVariant shown = QIdentityProxyModel::data(index, role);
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
     if (role != Qt::DisplayRole || !files || shown.toString().isEmpty()) {
@@ -96,6 +96,29 @@ void fitToScreen(QWidget& window)
         const QRect at = window.frameGeometry();
         window.move(std::clamp(at.x(), room.left(), room.right() + 1 - at.width()),
                     std::clamp(at.y(), room.top(), room.bottom() + 1 - at.height()));
+    }
+}
+
+// Qt sizes the date column of its list for an American date ("10/29/81
+// 02:02PM"); the dialog's language writes a longer one ("2027/12/28 23:59").
+// The column grows to hold it, and the dialog by as much, so that the other
+// columns keep their room.
+void fitDateColumn(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view) {
+        return;
+    }
+    const QString longest = dialog.locale().toString(QDateTime(QDate(2027, 12, 28), QTime(23, 59)),
+                                                     QLocale::ShortFormat);
+    // An item view's text keeps this margin on either side (QCommonStyle).
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int needed = view->fontMetrics().horizontalAdvance(longest) + 2 * margin;
+    QHeaderView* header = view->header();
+    const int more = needed - header->sectionSize(LocaleColumns::Modified);
+    if (more > 0) {
+        header->resizeSection(LocaleColumns::Modified, needed);
+        dialog.resize(dialog.width() + more, dialog.height());
     }
 }
 
@@ -211,6 +234,7 @@ std::optional<QString> OpenDialog::choose(QWidget* parent, const QString& title,
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setIconProvider(&iconProvider_);
     dialog.setProxyModel(new LocaleColumns(dialog.locale(), &dialog));
+    fitDateColumn(dialog);
     // Qt's dialog offers the files of the pattern that its filter's text
     // names in brackets.
     dialog.setNameFilter(filter.description);

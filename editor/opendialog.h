@@ -5,17 +5,20 @@
 // file names only, sizes and dates in the window's language, a side bar with
 // the places where games keep their files, and never larger than the screen.
 //
-// The side bar is reached through parts of Qt's dialog that Qt does not
-// promise to keep; these are all this file relies on:
+// The side bar and the list's date column are reached through parts of
+// Qt's dialog that Qt does not promise to keep; these are all this file
+// relies on:
 // - the side bar is the dialog's child QAbstractItemView named "sidebar";
 // - its model is a QStandardItemModel with one row per entry, the computer
 //   first and the home second after setSidebarUrls;
 // - each row keeps its folder's URL under an item data role of Qt's own,
 //   which is found by looking through the home row's data for the home's URL;
-// - each row's tool tip is its folder's native path.
+// - each row's tool tip is its folder's native path;
+// - the list of files in its detail view is the child QTreeView "treeView",
+//   whose header's fourth section is the date.
 // Where one of them does not hold, the side bar has only the computer and the
-// home, under Qt's names, without the game places; choosing a file is the
-// same either way.
+// home, under Qt's names, without the game places, or the date column stays
+// as Qt sized it; choosing a file is the same either way.
 #pragma once
 
 #include "gameplaces.h"
@@ -74,6 +77,9 @@ public:
     {
     }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The columns of QFileSystemModel that are written here.
+    enum Column { Size = 1, Modified = 3 };
 
 private:
     QLocale locale_;

@@ -269,10 +269,10 @@ private slots:
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("date");
         QTest::newRow("folder") << QStringLiteral("game") << QStringLiteral("文件夹") << QString()
-                                << QStringLiteral("2027/1/1 14:39");
+                                << QStringLiteral("2027/12/28 14:39");
         QTest::newRow("settings file")
             << QStringLiteral("game.cfg") << QStringLiteral("未知") << QStringLiteral("64 字节")
-            << QStringLiteral("2027/1/1 14:40");
+            << QStringLiteral("2027/12/28 14:40");
     }
     void dialogColumnsReadInChinese()
     {
@@ -286,7 +286,7 @@ private slots:
         QVERIFY(writeAll(folder.filePath(QStringLiteral("game.cfg")), QByteArray(64, '\0')));
         const auto stamp = [&](const QString& entry, QTime at) {
             const std::chrono::sys_seconds when{
-                std::chrono::seconds{QDateTime(QDate(2027, 1, 1), at).toSecsSinceEpoch()}};
+                std::chrono::seconds{QDateTime(QDate(2027, 12, 28), at).toSecsSinceEpoch()}};
             std::error_code error;
             std::filesystem::last_write_time(
                 std::filesystem::path(folder.filePath(entry).toStdU16String()),
@@ -299,6 +299,8 @@ private slots:
         applyAppearance(*qApp); // the program's font and Chinese texts, as it shows the dialog
         QtPlatform platform;
         QStringList shown;
+        int dateWidth = 0;
+        int dateNeeds = 0;
         QVERIFY(lookIntoDialog(platform, folder.path(), [&](QFileDialog* dialog) {
             auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
             QVERIFY(view);
@@ -320,10 +322,18 @@ private slots:
             for (int column : {2, 1, 3}) {
                 shown << at.siblingAtColumn(column).data().toString();
             }
+            // and the date is shown whole, not cut short
+            const QModelIndex dateCell = at.siblingAtColumn(3);
+            dateWidth = view->visualRect(dateCell).width();
+            dateNeeds = view->sizeHintForIndex(dateCell).width();
         }));
         // All three at once, so that a failure shows each column.
         QCOMPARE(shown.join(QStringLiteral(" | ")),
                  QStringList({type, size, date}).join(QStringLiteral(" | ")));
+        QVERIFY2(dateNeeds > 0 && dateWidth >= dateNeeds,
+                 qPrintable(QStringLiteral("the date needs %1 px, its column has %2")
+                                .arg(dateNeeds)
+                                .arg(dateWidth)));
     }
 
     // However small the screen, the dialog fits on it. CTest runs this once
