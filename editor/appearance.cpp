@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "appearance.h"
+#include "editor/appearance.h"
 
-#include "texts.h"
+#include "editor/texts.h"
 
 #include <QApplication>
 #include <QFontDatabase>

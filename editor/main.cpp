@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "appearance.h"
-#include "kelmora_version.h"
-#include "money.h"
-#include "process.h"
-#include "qtplatform.h"
+#include "editor/appearance.h"
+#include "editor/kelmora_version.h"
+#include "editor/money.h"
+#include "editor/qtplatform.h"
+#include "system/process.h"
 
 #include <QApplication>
 

@@ -28,9 +28,9 @@
 //   RestoreNotice      the tick of Timer1, 3 s after a save
 #pragma once
 
-#include "fieldtable.h"
-#include "platform.h"
-#include "settingsfile.h"
+#include "editor/platform.h"
+#include "settings/fieldtable.h"
+#include "system/settingsfile.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "opendialog.h"
+#include "editor/opendialog.h"
 
-#include "systemdialog.h"
-#include "texts.h"
+#include "editor/texts.h"
+#include "system/systemdialog.h"
 
 #include <QAbstractItemView>
 #include <QDir>

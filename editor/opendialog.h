@@ -21,8 +21,8 @@
 // as Qt sized it; choosing a file is the same either way.
 #pragma once
 
-#include "gameplaces.h"
-#include "platform.h"
+#include "editor/platform.h"
+#include "places/gameplaces.h"
 
 #include <QFileIconProvider>
 #include <QHash>

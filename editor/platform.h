@@ -9,7 +9,7 @@
 // result, on which main() returns.
 #pragma once
 
-#include "virtualstore.h"
+#include "system/virtualstore.h"
 
 #include <QString>
 

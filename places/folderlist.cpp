@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "folderlist.h"
+#include "places/folderlist.h"
 
 #include <QDirIterator>
 

@@ -2,14 +2,14 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // The search for game places: one walk over this system's table of places
 // (placetable.h), group by group, on a thread of its own.
-#include "gameplaces.h"
+#include "places/gameplaces.h"
 
-#include "folderlist.h"
-#include "launcherfiles.h"
-#include "placetable.h"
-#include "registry.h"
-#include "smallfile.h"
-#include "steamlayout.h"
+#include "places/folderlist.h"
+#include "places/launcherfiles.h"
+#include "places/placetable.h"
+#include "places/registry.h"
+#include "places/steamlayout.h"
+#include "system/smallfile.h"
 
 #include <QDir>
 #include <QFileInfo>

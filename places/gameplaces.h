@@ -9,7 +9,7 @@
 // launcherfiles.h, and every label is written by placelabels.h.
 #pragma once
 
-#include "placelabels.h"
+#include "places/placelabels.h"
 
 #include <QList>
 #include <QProcessEnvironment>

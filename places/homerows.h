@@ -7,9 +7,9 @@
 // side bar looks".
 #pragma once
 
-#include "launcherfiles.h"
-#include "placecheck.h"
-#include "placeschema.h"
+#include "places/launcherfiles.h"
+#include "places/placecheck.h"
+#include "places/placeschema.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "keyvalues.h"
+#include "places/keyvalues.h"
 
 #include <optional>
 

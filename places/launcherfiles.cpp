@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "launcherfiles.h"
+#include "places/launcherfiles.h"
 
-#include "keyvalues.h"
+#include "places/keyvalues.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 // well formed, so a malformed row fails the build naming its fault and row.
 #pragma once
 
-#include "placeschema.h"
+#include "places/placeschema.h"
 
 #include <cstddef>
 #include <span>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "placelabels.h"
+#include "places/placelabels.h"
 
-#include "virtualstore.h"
+#include "system/virtualstore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 // checks them while they compile.
 #pragma once
 
-#include "launcherfiles.h"
+#include "places/launcherfiles.h"
 
 #include <QByteArray>
 #include <QLatin1String>

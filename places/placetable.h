@@ -11,7 +11,7 @@
 // looks (the code_map test holds each group of rows to one).
 #pragma once
 
-#include "placeschema.h"
+#include "places/placeschema.h"
 
 #include <array>
 #include <cstddef>

@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // Where games live on Linux: the prefixes and games under the home
 // (homerows.h), nothing else.
-#include "placetable.h"
+#include "places/placetable.h"
 
-#include "homerows.h"
+#include "places/homerows.h"
 
 std::span<const PlaceRow> placeTable()
 {

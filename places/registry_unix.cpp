@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "registry.h"
+#include "places/registry.h"
 
 QString registryString(const QString&, const QString&)
 {

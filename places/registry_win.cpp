@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "registry.h"
+#include "places/registry.h"
 
-#include "folderlist.h"
+#include "places/folderlist.h"
 
 #include <qt_windows.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "steamlayout.h"
+#include "places/steamlayout.h"
 
-#include "folderlist.h"
-#include "launcherfiles.h"
-#include "smallfile.h"
+#include "places/folderlist.h"
+#include "places/launcherfiles.h"
+#include "system/smallfile.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -13,8 +13,8 @@
 // launcherfiles.h.
 #pragma once
 
-#include "placelabels.h"
-#include "placeschema.h"
+#include "places/placelabels.h"
+#include "places/placeschema.h"
 
 #include <QList>
 #include <QString>

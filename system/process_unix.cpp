@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "process.h"
+#include "system/process.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "settingsfile.h"
+#include "system/settingsfile.h"
 
-#include "nativefile_p.h"
+#include "system/private/nativefile_p.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "nativefile_p.h"
-#include "settingsfile.h"
+#include "system/private/nativefile_p.h"
+#include "system/settingsfile.h"
 
 #include <QDir>
 

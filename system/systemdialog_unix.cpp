@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "systemdialog.h"
+#include "system/systemdialog.h"
 
 // X11 and Wayland desktops have no dialog for programs to call directly: Qt's
 // own serves there.

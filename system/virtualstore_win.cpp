@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "virtualstore.h"
+#include "system/virtualstore.h"
 
 #include <QFileInfo>
 

@@ -13,7 +13,7 @@
 //     binds the abstract socket NAME, listening unless --bound-only, as a
 //     user who takes another user's name would, and says "squatting" (or
 //     "not squatting" when it cannot).
-#include "singleinstance.h"
+#include "system/singleinstance.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,14 +2,14 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // The window's handlers driven with a scripted platform: start-up, opening,
 // saving with the bytes checked on disk, the saved notice and the warnings.
-#include "appearance.h"
-#include "money.h"
-#include "samplefile.h"
-#include "scriptedplatform.h"
-#include "settingsfile.h"
-#include "switchbox.h"
-#include "testwidgets.h"
-#include "wholefile.h"
+#include "editor/appearance.h"
+#include "editor/money.h"
+#include "editor/switchbox.h"
+#include "system/settingsfile.h"
+#include "tests/samplefile.h"
+#include "tests/scriptedplatform.h"
+#include "tests/testwidgets.h"
+#include "tests/wholefile.h"
 
 #include <QApplication>
 #include <QClipboard>

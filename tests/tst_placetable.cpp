@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // The check every table of places passes while it is compiled, and what it
 // finds in a malformed one.
-#include "homerows.h"
-#include "launcherfiles.h"
-#include "placecheck.h"
-#include "placetable.h"
+#include "places/homerows.h"
+#include "places/launcherfiles.h"
+#include "places/placecheck.h"
+#include "places/placetable.h"
 
 #include <QList>
 #include <QTest>

@@ -3,11 +3,11 @@
 // The desktop services as the program uses them: the real message box and open
 // dialog, answered from inside their modal loops. The single-copy guard has
 // tests of its own.
-#include "appearance.h"
-#include "opendialog.h"
-#include "process.h"
-#include "qtplatform.h"
-#include "wholefile.h"
+#include "editor/appearance.h"
+#include "editor/opendialog.h"
+#include "editor/qtplatform.h"
+#include "system/process.h"
+#include "tests/wholefile.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

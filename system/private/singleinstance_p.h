@@ -5,6 +5,11 @@
 // tried, is decided once, in singleinstance.cpp.
 #pragma once
 
+// A private half of system/: nothing outside it includes this.
+#ifndef KELMORA_SYSTEM_PRIVATE
+#error "system/private/ is system/'s own (see system/CMakeLists.txt)"
+#endif
+
 #include <QString>
 
 #include <memory>

@@ -5,6 +5,11 @@
 // and settingsfile_win.cpp implement this class with the system's calls.
 #pragma once
 
+// A private half of system/: nothing outside it includes this.
+#ifndef KELMORA_SYSTEM_PRIVATE
+#error "system/private/ is system/'s own (see system/CMakeLists.txt)"
+#endif
+
 #include <QString>
 #include <QtGlobal>
 
