@@ -23,6 +23,12 @@
 using kelmora::settings::Field;
 using kelmora::settings::FieldTable;
 using kelmora::settings::Kind;
+using kelmora::system::availableMemory;
+using kelmora::system::byteSpan;
+using kelmora::system::ReadRefusal;
+using kelmora::system::ReadResult;
+using kelmora::system::readSettingsFile;
+using kelmora::system::writeSettingsFile;
 
 namespace
 {

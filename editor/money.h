@@ -64,7 +64,7 @@ public:
     void showCentred();
 
     const QString& cfgPath() const { return CfgPath; }
-    std::span<const std::uint8_t> cfgBytes() const { return byteSpan(CfgBytes); }
+    std::span<const std::uint8_t> cfgBytes() const { return kelmora::system::byteSpan(CfgBytes); }
     QTimer& timer() { return Timer1; }
 
     void OpenSettingsFile();

@@ -20,6 +20,12 @@
 
 #include <algorithm>
 
+using kelmora::places::Place;
+using kelmora::places::systemDialogPlaces;
+using kelmora::system::chooseFileWithSystemDialog;
+using kelmora::system::DialogPlace;
+using kelmora::system::SystemFileChoice;
+
 QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 {
     return icon(info.isDir() ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);

@@ -128,5 +128,5 @@ private:
 
     NameOnlyIconProvider iconProvider_;
     QString home_;
-    GamePlaceSearch places_;
+    kelmora::places::GamePlaceSearch places_;
 };

@@ -53,6 +53,6 @@ public:
     // when there is one; else path itself.
     virtual QString fileToEdit(const QString& path) const
     {
-        return virtualStoreTwin(path).value_or(path);
+        return kelmora::system::virtualStoreTwin(path).value_or(path);
     }
 };

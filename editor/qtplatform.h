@@ -32,7 +32,7 @@ public:
 private:
     QWidget* parentForModal() const;
 
-    SingleInstance guard_;
+    kelmora::system::SingleInstance guard_;
     QPointer<QWidget> window_;
     OpenDialog dialog_;
 };

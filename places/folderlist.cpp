@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+namespace kelmora::places
+{
+
 bool nameOrder(const QString& a, const QString& b)
 {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
@@ -36,3 +39,5 @@ std::vector<FolderEntry> subfolders(const QString& dir, const QString& inside)
     }
     return found;
 }
+
+} // namespace kelmora::places

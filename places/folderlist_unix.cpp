@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kelmora::places
+{
+
 std::vector<FolderEntry> subfoldersHolding(const QString& dir, const QString& inside,
                                            std::size_t scanLimit)
 {
@@ -47,3 +50,5 @@ std::vector<FolderEntry> subfoldersHolding(const QString& dir, const QString& in
     ::closedir(listing);
     return found;
 }
+
+} // namespace kelmora::places

@@ -22,6 +22,9 @@
 #include <system_error>
 #include <thread>
 
+namespace kelmora::places
+{
+
 namespace
 {
 
@@ -131,7 +134,8 @@ private:
     static void readMatchingFiles(const QString& folder, const PlaceRow& row, Take take)
     {
         for (const QString& file : fileNames(folder, QLatin1String(row.files))) {
-            if (const std::optional<QByteArray> bytes = readSmallFile(folder + u'/' + file)) {
+            if (const std::optional<QByteArray> bytes =
+                    system::readSmallFile(folder + u'/' + file)) {
                 take(*bytes);
             }
         }
@@ -203,7 +207,7 @@ private:
             }
             place.path = info.canonicalFilePath();
         }
-        if (place.path.isEmpty() || systemTree(place.path) || seen_.contains(place.path)) {
+        if (place.path.isEmpty() || system::systemTree(place.path) || seen_.contains(place.path)) {
             return;
         }
         seen_.insert(place.path);
@@ -322,3 +326,5 @@ bool GamePlaceSearch::finished() const
     const std::lock_guard lock(shared_->mutex);
     return shared_->finished;
 }
+
+} // namespace kelmora::places

@@ -18,6 +18,9 @@
 #include <chrono>
 #include <memory>
 
+namespace kelmora::places
+{
+
 // The game folders by name, then the prefixes, group by group in the table's
 // order, each group in a stable order. A folder reached along two ways is
 // listed once, under the first label found for it; the home itself is not
@@ -47,3 +50,5 @@ private:
     std::shared_ptr<Shared> shared_;
     std::chrono::steady_clock::time_point deadline_;
 };
+
+} // namespace kelmora::places

@@ -13,6 +13,9 @@
 
 #include <array>
 
+namespace kelmora::places
+{
+
 // The groups are shown in this order, each in the order of its rows.
 inline constexpr std::array homeRows{
     PlaceRow{
@@ -55,3 +58,5 @@ inline constexpr std::array homeRows{
              .flatpak = {"com.usebottles.bottles", "data"}},
 };
 static_assert(WellFormedPlaceTable<checkPlaceTable(homeRows).fault, checkPlaceTable(homeRows).row>);
+
+} // namespace kelmora::places

@@ -4,6 +4,9 @@
 
 #include <optional>
 
+namespace kelmora::places
+{
+
 namespace
 {
 
@@ -112,3 +115,5 @@ void readKeyValues(const QByteArray& text, const KeyValueVisitor& visit)
 {
     Reader(text).read(visit);
 }
+
+} // namespace kelmora::places

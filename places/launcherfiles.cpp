@@ -10,6 +10,9 @@
 
 #include <algorithm>
 
+namespace kelmora::places
+{
+
 namespace
 {
 
@@ -117,3 +120,5 @@ std::optional<InstalledGame> epicManifest(const QByteArray& item)
     }
     return game;
 }
+
+} // namespace kelmora::places

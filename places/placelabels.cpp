@@ -11,6 +11,9 @@
 
 #include <algorithm>
 
+namespace kelmora::places
+{
+
 namespace
 {
 
@@ -148,9 +151,11 @@ QList<Place> systemDialogPlaces(const QList<Place>& places)
     QList<Place> given;
     for (const Place& place : places) {
         given << place;
-        if (const std::optional<QString> twin = virtualStoreTwin(place.path)) {
+        if (const std::optional<QString> twin = system::virtualStoreTwin(place.path)) {
             given << Place{place.label + QStringLiteral(" (VirtualStore)"), *twin};
         }
     }
     return given;
 }
+
+} // namespace kelmora::places

@@ -14,6 +14,9 @@
 
 #include <optional>
 
+namespace kelmora::places
+{
+
 // From a prefix folder to its drive C:.
 inline constexpr QLatin1String wineDriveC{"drive_c"};
 inline constexpr QLatin1String protonDriveC{"pfx/drive_c"}; // Steam's and Heroic's Proton
@@ -88,3 +91,5 @@ struct PlaceRow {
     QStringList (*prefixesIn)(const QByteArray& file) = nullptr;
     std::optional<InstalledGame> (*gameIn)(const QByteArray& file) = nullptr;
 };
+
+} // namespace kelmora::places

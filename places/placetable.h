@@ -17,6 +17,9 @@
 #include <cstddef>
 #include <span>
 
+namespace kelmora::places
+{
+
 // The two tables as one, first then second.
 template <std::size_t First, std::size_t Second>
 constexpr std::array<PlaceRow, First + Second>
@@ -35,3 +38,5 @@ joinedRows(const std::array<PlaceRow, First>& first, const std::array<PlaceRow, 
 
 // This system's table.
 std::span<const PlaceRow> placeTable();
+
+} // namespace kelmora::places

@@ -6,7 +6,12 @@
 
 #include "places/homerows.h"
 
+namespace kelmora::places
+{
+
 std::span<const PlaceRow> placeTable()
 {
     return homeRows;
 }
+
+} // namespace kelmora::places

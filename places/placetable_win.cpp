@@ -14,6 +14,9 @@
 
 #include <array>
 
+namespace kelmora::places
+{
+
 namespace
 {
 
@@ -53,3 +56,5 @@ std::span<const PlaceRow> placeTable()
 {
     return rows;
 }
+
+} // namespace kelmora::places

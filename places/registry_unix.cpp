@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 #include "places/registry.h"
 
+namespace kelmora::places
+{
+
 QString registryString(const QString&, const QString&)
 {
     return {};
@@ -11,3 +14,5 @@ QStringList registrySubkeys(const QString&)
 {
     return {};
 }
+
+} // namespace kelmora::places

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace kelmora::places
+{
+
 namespace
 {
 
@@ -101,3 +104,5 @@ QStringList registrySubkeys(const QString& key)
     }
     return names;
 }
+
+} // namespace kelmora::places

@@ -8,6 +8,9 @@
 
 #include <csignal>
 
+namespace kelmora::system
+{
+
 bool desktopSessionNamed()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
@@ -32,3 +35,5 @@ void keepNoToolkitSettings()
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
     }
 }
+
+} // namespace kelmora::system

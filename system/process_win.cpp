@@ -5,6 +5,9 @@
 #include <QSettings>
 #include <QString>
 
+namespace kelmora::system
+{
+
 bool desktopSessionNamed()
 {
     return true; // every Windows session has its desktop
@@ -21,3 +24,5 @@ void keepNoToolkitSettings()
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("NUL:"));
 }
+
+} // namespace kelmora::system

@@ -15,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace kelmora::system
+{
+
 namespace
 {
 
@@ -148,3 +151,5 @@ std::optional<std::uint64_t> availableMemory()
     }
     return std::nullopt;
 }
+
+} // namespace kelmora::system

@@ -9,6 +9,9 @@
 
 #include <string>
 
+namespace kelmora::system
+{
+
 namespace
 {
 
@@ -135,3 +138,5 @@ std::optional<std::uint64_t> availableMemory()
     }
     return status.ullAvailPhys;
 }
+
+} // namespace kelmora::system

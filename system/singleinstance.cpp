@@ -17,6 +17,9 @@
 
 #include "system/private/singleinstance_p.h"
 
+namespace kelmora::system
+{
+
 namespace
 {
 
@@ -63,3 +66,5 @@ bool SingleInstance::anotherCopyRuns()
     }
     return false; // cannot tell
 }
+
+} // namespace kelmora::system

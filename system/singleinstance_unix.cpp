@@ -22,6 +22,9 @@
 #include <memory>
 #include <utility>
 
+namespace kelmora::system
+{
+
 namespace
 {
 
@@ -163,3 +166,5 @@ NameFound holderOf(const QString& name)
     Address address;
     return abstractAddress(name, address) ? askHolder(address) : NameFound::Unknown;
 }
+
+} // namespace kelmora::system

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+namespace kelmora::system
+{
+
 namespace
 {
 
@@ -132,3 +135,5 @@ NameFound holderOf(const QString& name)
     ::CloseHandle(mutex);
     return holder;
 }
+
+} // namespace kelmora::system

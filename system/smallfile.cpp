@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+namespace kelmora::system
+{
+
 bool systemTree(const QString& canonical)
 {
     for (const QLatin1String tree :
@@ -45,3 +48,5 @@ std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes)
     data.truncate(done);
     return data;
 }
+
+} // namespace kelmora::system

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 #include "system/systemdialog.h"
 
+namespace kelmora::system
+{
+
 // X11 and Wayland desktops have no dialog for programs to call directly: Qt's
 // own serves there.
 SystemFileChoice chooseFileWithSystemDialog(const QString&, const QString&, const QString&,
@@ -9,3 +12,5 @@ SystemFileChoice chooseFileWithSystemDialog(const QString&, const QString&, cons
 {
     return {};
 }
+
+} // namespace kelmora::system

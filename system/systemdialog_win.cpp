@@ -24,6 +24,9 @@
 
 #include <string>
 
+namespace kelmora::system
+{
+
 namespace
 {
 
@@ -113,3 +116,5 @@ SystemFileChoice chooseFileWithSystemDialog(const QString& title, const QString&
     }
     return choice;
 }
+
+} // namespace kelmora::system

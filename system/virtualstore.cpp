@@ -4,6 +4,9 @@
 
 #include <QDir>
 
+namespace kelmora::system
+{
+
 namespace
 {
 
@@ -66,3 +69,5 @@ std::optional<QString> virtualStorePath(const QString& path, const QStringList& 
     }
     return std::nullopt;
 }
+
+} // namespace kelmora::system

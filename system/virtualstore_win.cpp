@@ -7,6 +7,9 @@
 #include <qt_windows.h>
 #include <shlobj.h>
 
+namespace kelmora::system
+{
+
 namespace
 {
 
@@ -45,3 +48,5 @@ std::optional<QString> virtualStoreTwin(const QString& path)
     }
     return twin;
 }
+
+} // namespace kelmora::system

@@ -22,6 +22,8 @@
 #include <sys/resource.h>
 #endif
 
+using namespace kelmora::system;
+
 namespace
 {
 

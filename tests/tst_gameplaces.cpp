@@ -24,6 +24,8 @@
 
 #include <utility>
 
+using namespace kelmora::places;
+
 namespace
 {
 

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+using namespace kelmora::places;
+
 class TestLauncherFiles : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTest>
 
+using namespace kelmora::places;
+
 namespace
 {
 

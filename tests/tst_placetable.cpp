@@ -12,6 +12,8 @@
 
 #include <span>
 
+using namespace kelmora::places;
+
 namespace
 {
 

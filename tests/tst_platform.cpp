@@ -111,7 +111,7 @@ class TestPlatform : public QObject
 
 private slots:
     // As the program does before its first dialog.
-    void initTestCase() { keepNoToolkitSettings(); }
+    void initTestCase() { kelmora::system::keepNoToolkitSettings(); }
 
     void messageBoxHasOkOnly_data()
     {

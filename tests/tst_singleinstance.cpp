@@ -28,6 +28,8 @@
 #include <unistd.h>
 #endif
 
+using namespace kelmora::system;
+
 namespace
 {
 

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+using namespace kelmora::system;
+
 using OptionalPath = std::optional<QString>;
 Q_DECLARE_METATYPE(OptionalPath)
 

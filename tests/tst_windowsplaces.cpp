@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QTest>
 
+using namespace kelmora::places;
+
 namespace
 {
 

@@ -18,6 +18,9 @@
 #include <optional>
 #include <utility>
 
+namespace kelmora::system
+{
+
 class NativeFile
 {
 public:
@@ -61,3 +64,5 @@ private:
 
     qintptr handle_; // a descriptor on Unix, a HANDLE on Windows
 };
+
+} // namespace kelmora::system

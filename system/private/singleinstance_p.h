@@ -14,6 +14,9 @@
 
 #include <memory>
 
+namespace kelmora::system
+{
+
 // A name this process holds; destroying it gives the name back (the kernel
 // does the same when the process ends).
 class HeldName
@@ -42,3 +45,5 @@ QString userKey();
 NameClaim claimName(const QString& name);
 // Tells who holds the name, without taking it.
 NameFound holderOf(const QString& name);
+
+} // namespace kelmora::system
