@@ -13,7 +13,8 @@
 // state of a control and back; it reaches the controls through the FieldControls interface that
 // this window implements. Everything the desktop does for the window — message boxes, the open
 // dialog, the single-copy test — goes through Platform, so every handler runs the same under tests
-// with scripted answers. The program ends during start-up only, through StartUp's result.
+// with scripted answers. The program ends itself only during start-up, through StartUp's result;
+// afterwards the player closes the window whenever no message box or dialog of it is up.
 //
 // Handlers, one operation each, run to their end on the UI thread:
 //   StartUp            makes the window once the caution has been confirmed,

@@ -4,9 +4,11 @@
 // file-open dialog and whether another copy is running. The program's own
 // implementation is QtPlatform; tests script every answer.
 //
-// Ending the program is not a service here: the program can end only during
-// start-up, before the event loop runs, and Money::StartUp says so by its
-// result, on which main() returns.
+// Ending the program is not a service here: the program ends itself only
+// during start-up, before the event loop runs, and Money::StartUp says so by
+// its result, on which main() returns. Afterwards the player ends it by
+// closing the window, whenever no message box or dialog of it is up, and the
+// event loop returns.
 #pragma once
 
 #include "system/virtualstore.h"
