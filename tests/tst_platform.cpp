@@ -310,7 +310,7 @@ private slots:
                 }
                 return {};
             };
-            QTRY_VERIFY_WITH_TIMEOUT(row().isValid(), 5000);
+            QVERIFY(QTest::qWaitFor([&] { return row().isValid(); }, 5000));
             const QModelIndex at = row();
             for (int column : {2, 1, 3}) {
                 shown << at.siblingAtColumn(column).data().toString();
