@@ -6,6 +6,7 @@
 #include "system/systemdialog.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -38,6 +39,13 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
     }
     const QMimeType mime =
         QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    if (mime.isDefault()) {
+        // A file of no known type (a settings file among them) is named as
+        // Qt names what it cannot tell, in the program's translation: the
+        // system's MIME data need not name it in Chinese (Debian 13's has
+        // only "Unknown" for Simplified Chinese).
+        return QCoreApplication::translate("QAbstractFileIconProvider", "Unknown");
+    }
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
 }
 

@@ -58,7 +58,8 @@ inline const QString fileByte = QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "�
 inline const QString homePlace = QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "主文件夹"));
 
 // Qt's own texts that its Chinese translation lacks where Qt looks for them: Qt 6.4 translates
-// the open dialog's types (a folder, on Windows "File Folder", a drive, a link, anything else)
+// the open dialog's types (a folder, on Windows "File Folder", a drive, a link, anything else, and
+// so a file of no known type: opendialog.cpp)
 // for QFileDialog only, while the dialog's file-system model asks for them as
 // QAbstractFileIconProvider's. The program's translator gives them there, worded as Qt's
 // translation words them for QFileDialog (appearance.cpp).
