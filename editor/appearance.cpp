@@ -27,7 +27,8 @@ public:
                       int /*n*/) const override
     {
         for (const texts::QtText& text : texts::qtTexts) {
-            if (std::strcmp(context, text.context) == 0 && std::strcmp(source, text.source) == 0) {
+            if (context && source && std::strcmp(context, text.context) == 0 &&
+                std::strcmp(source, text.source) == 0) {
                 return text.shown;
             }
         }
