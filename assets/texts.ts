@@ -166,5 +166,21 @@
         <source>主文件夹</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>驱动器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>快捷方式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -10,7 +10,7 @@
 //                        timed): open, write them from byte 0, close; then,
 //                        once that is on disk, the same with a flush to the
 //                        disk before the close; prints both times
-#include "rawio.h"
+#include "bench/rawio.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "rawio.h"
+#include "bench/rawio.h"
 
 #include <windows.h>
 

@@ -1,12 +1,43 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "appearance.h"
+#include "editor/appearance.h"
+
+#include "editor/texts.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstring>
+
+namespace
+{
+
+// The texts of Qt's that its own translation lacks (texts::qtTexts). Asked
+// after Qt's translation, so that a Qt that has them speaks for itself; asked
+// from the dialog's threads as well, which only read the table.
+class MissingQtTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override
+    {
+        for (const texts::QtText& text : texts::qtTexts) {
+            if (context && source && std::strcmp(context, text.context) == 0 &&
+                std::strcmp(source, text.source) == 0) {
+                return text.shown;
+            }
+        }
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
 
 void applyAppearance(QApplication& app)
 {
@@ -23,10 +54,17 @@ void applyAppearance(QApplication& app)
         QApplication::setFont(font);
     }
 
-    // Qt's texts in Chinese: built into the program where no Qt is installed
-    // with its translations (Windows), else Qt's own.
-    auto* translator = new QTranslator(&app);
+    // The window's language is Chinese whatever the system's: what Qt writes
+    // by the locale (the file types' names, the open dialog's dates and sizes)
+    // is written in it.
     const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+
+    // Qt's texts in Chinese: built into the program where no Qt is installed
+    // with its translations (Windows), else Qt's own. The last translator
+    // installed is asked first.
+    QApplication::installTranslator(new MissingQtTexts(&app));
+    auto* translator = new QTranslator(&app);
     for (const QString& folder :
          {QStringLiteral(":/i18n"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
         if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "appearance.h"
-#include "kelmora_version.h"
-#include "money.h"
-#include "process.h"
-#include "qtplatform.h"
+#include "editor/appearance.h"
+#include "editor/kelmora_version.h"
+#include "editor/money.h"
+#include "editor/qtplatform.h"
+#include "system/process.h"
 
 #include <QApplication>
 
@@ -37,8 +37,9 @@ void startingHandler(QtMsgType type, const QMessageLogContext& context, const QS
 // returns (~QWaylandDisplay waits for its event thread, itself waiting in
 // wl_display_read_events), so that the program would go on running with no
 // window. Nothing is left to do by then: a save has written and flushed the
-// file, the single-copy name goes with the process.
-int finish(int status)
+// file, the single-copy name goes with the process. Elsewhere the status is
+// handed back for main() to return, with Qt's teardown as usual.
+int endWithoutWaylandTeardown(int status)
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         std::fflush(nullptr);
@@ -51,14 +52,14 @@ int finish(int status)
 
 int main(int argc, char* argv[])
 {
-    if (!desktopSessionNamed()) {
+    if (!kelmora::system::desktopSessionNamed()) {
         std::fputs(NoDesktop, stderr);
         return EXIT_FAILURE;
     }
     // A write beyond the user's file size limit fails the save instead of
     // ending the program; Qt's dialog keeps no history anywhere.
-    ignoreWriteLimitSignal();
-    keepNoToolkitSettings();
+    kelmora::system::ignoreWriteLimitSignal();
+    kelmora::system::keepNoToolkitSettings();
 
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);
@@ -75,9 +76,9 @@ int main(int argc, char* argv[])
     QtPlatform platform;
     const std::unique_ptr<Money> window = Money::StartUp(platform);
     if (!window) {
-        return finish(0);
+        return endWithoutWaylandTeardown(0);
     }
     platform.setWindow(window.get());
     window->showCentred();
-    return finish(QApplication::exec());
+    return endWithoutWaylandTeardown(QApplication::exec());
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "money.h"
+#include "editor/money.h"
 
-#include "kelmora_version.h"
-#include "numberbox.h"
-#include "switchbox.h"
-#include "texts.h"
+#include "editor/kelmora_version.h"
+#include "editor/numberbox.h"
+#include "editor/switchbox.h"
+#include "editor/texts.h"
 #include "ui_money.h"
 
 #include <QAction>
@@ -24,6 +24,12 @@
 using kelmora::settings::Field;
 using kelmora::settings::FieldTable;
 using kelmora::settings::Kind;
+using kelmora::system::availableMemory;
+using kelmora::system::byteSpan;
+using kelmora::system::ReadRefusal;
+using kelmora::system::ReadResult;
+using kelmora::system::readSettingsFile;
+using kelmora::system::writeSettingsFile;
 
 namespace
 {

@@ -13,7 +13,8 @@
 // state of a control and back; it reaches the controls through the FieldControls interface that
 // this window implements. Everything the desktop does for the window — message boxes, the open
 // dialog, the single-copy test — goes through Platform, so every handler runs the same under tests
-// with scripted answers. The program ends during start-up only, through StartUp's result.
+// with scripted answers. The program ends itself only during start-up, through StartUp's result;
+// afterwards the player closes the window whenever no message box or dialog of it is up.
 //
 // Handlers, one operation each, run to their end on the UI thread:
 //   StartUp            makes the window once the caution has been confirmed,
@@ -28,9 +29,9 @@
 //   RestoreNotice      the tick of Timer1, 3 s after a save
 #pragma once
 
-#include "fieldtable.h"
-#include "platform.h"
-#include "settingsfile.h"
+#include "editor/platform.h"
+#include "settings/fieldtable.h"
+#include "system/settingsfile.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -64,7 +65,7 @@ public:
     void showCentred();
 
     const QString& cfgPath() const { return CfgPath; }
-    std::span<const std::uint8_t> cfgBytes() const { return byteSpan(CfgBytes); }
+    std::span<const std::uint8_t> cfgBytes() const { return kelmora::system::byteSpan(CfgBytes); }
     QTimer& timer() { return Timer1; }
 
     void OpenSettingsFile();

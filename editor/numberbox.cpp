@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "numberbox.h"
+#include "editor/numberbox.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

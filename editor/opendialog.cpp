@@ -1,21 +1,31 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "opendialog.h"
+#include "editor/opendialog.h"
 
-#include "systemdialog.h"
-#include "texts.h"
+#include "editor/texts.h"
+#include "system/systemdialog.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMimeDatabase>
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTreeView>
 
 #include <algorithm>
+
+using kelmora::places::Place;
+using kelmora::places::systemDialogPlaces;
+using kelmora::system::chooseFileWithSystemDialog;
+using kelmora::system::DialogPlace;
+using kelmora::system::SystemFileChoice;
 
 QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const
 {
@@ -29,7 +39,32 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const
     }
     const QMimeType mime =
         QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    if (mime.isDefault()) {
+        // A file of no known type (a settings file among them) is named as
+        // Qt names what it cannot tell, in the program's translation: the
+        // system's MIME data need not name it in Chinese (Debian 13's has
+        // only "Unknown" for Simplified Chinese).
+        return QCoreApplication::translate("QAbstractFileIconProvider", "Unknown");
+    }
     return mime.comment().isEmpty() ? mime.name() : mime.comment();
+}
+
+QVariant LocaleColumns::data(const QModelIndex& index, int role) const
+{
+    const QVariant shown = QIdentityProxyModel::data(index, role);
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || shown.toString().isEmpty()) {
+        return shown;
+    }
+    // What the model knows already: neither reads the disk.
+    switch (index.column()) {
+    case Size:
+        return locale_.formattedDataSize(files->size(mapToSource(index)));
+    case Modified:
+        return locale_.toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+    default:
+        return shown;
+    }
 }
 
 QString PlaceDelegate::labelFor(const QModelIndex& index) const
@@ -75,6 +110,29 @@ void fitToScreen(QWidget& window)
         const QRect at = window.frameGeometry();
         window.move(std::clamp(at.x(), room.left(), room.right() + 1 - at.width()),
                     std::clamp(at.y(), room.top(), room.bottom() + 1 - at.height()));
+    }
+}
+
+// Qt sizes the date column of its list for an American date ("10/29/81
+// 02:02PM"); the dialog's language writes a longer one ("2027/12/28 23:59").
+// The column grows to hold it, and the dialog by as much, so that the other
+// columns keep their room.
+void fitDateColumn(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view) {
+        return;
+    }
+    const QString longest = dialog.locale().toString(QDateTime(QDate(2027, 12, 28), QTime(23, 59)),
+                                                     QLocale::ShortFormat);
+    // An item view's text keeps this margin on either side (QCommonStyle).
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int needed = view->fontMetrics().horizontalAdvance(longest) + 2 * margin;
+    QHeaderView* header = view->header();
+    const int more = needed - header->sectionSize(LocaleColumns::Modified);
+    if (more > 0) {
+        header->resizeSection(LocaleColumns::Modified, needed);
+        dialog.resize(dialog.width() + more, dialog.height());
     }
 }
 
@@ -189,6 +247,8 @@ std::optional<QString> OpenDialog::choose(QWidget* parent, const QString& title,
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setIconProvider(&iconProvider_);
+    dialog.setProxyModel(new LocaleColumns(dialog.locale(), &dialog));
+    fitDateColumn(dialog);
     // Qt's dialog offers the files of the pattern that its filter's text
     // names in brackets.
     dialog.setNameFilter(filter.description);

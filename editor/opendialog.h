@@ -2,27 +2,32 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // The open dialog: the system's own where the system has one for programs to
 // call (Windows), and everywhere else Qt's, made for this program: icons from
-// file names only, a side bar with the places where games keep their files,
-// and never larger than the screen.
+// file names only, sizes and dates in the window's language, a side bar with
+// the places where games keep their files, and never larger than the screen.
 //
-// The side bar is reached through parts of Qt's dialog that Qt does not
-// promise to keep; these are all this file relies on:
+// The side bar and the list's date column are reached through parts of
+// Qt's dialog that Qt does not promise to keep; these are all this file
+// relies on:
 // - the side bar is the dialog's child QAbstractItemView named "sidebar";
 // - its model is a QStandardItemModel with one row per entry, the computer
 //   first and the home second after setSidebarUrls;
 // - each row keeps its folder's URL under an item data role of Qt's own,
 //   which is found by looking through the home row's data for the home's URL;
-// - each row's tool tip is its folder's native path.
+// - each row's tool tip is its folder's native path;
+// - the list of files in its detail view is the child QTreeView "treeView",
+//   whose header's fourth section is the date.
 // Where one of them does not hold, the side bar has only the computer and the
-// home, under Qt's names, without the game places; choosing a file is the
-// same either way.
+// home, under Qt's names, without the game places, or the date column stays
+// as Qt sized it; choosing a file is the same either way.
 #pragma once
 
-#include "gameplaces.h"
-#include "platform.h"
+#include "editor/platform.h"
+#include "places/gameplaces.h"
 
 #include <QFileIconProvider>
 #include <QHash>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QSize>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -57,6 +62,27 @@ public:
     using QFileIconProvider::icon;
     QIcon icon(const QFileInfo& info) const override;
     QString type(const QFileInfo& info) const override;
+};
+
+// The open dialog's list in the dialog's own language, which is the window's:
+// Qt's file-system model writes the sizes and dates of its columns in the
+// system's locale, a Chinese player's English system giving "64 bytes" and
+// "1/1/27 2:40 PM". The folder's own entries keep what Qt writes (a folder
+// shows no size), and a row whose details are still being read stays empty.
+class LocaleColumns : public QIdentityProxyModel
+{
+public:
+    LocaleColumns(const QLocale& locale, QObject* parent)
+        : QIdentityProxyModel(parent), locale_(locale)
+    {
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The columns of QFileSystemModel that are written here.
+    enum Column { Size = 1, Modified = 3 };
+
+private:
+    QLocale locale_;
 };
 
 // Draws the open dialog's side bar with our own names for the places we put
@@ -102,5 +128,5 @@ private:
 
     NameOnlyIconProvider iconProvider_;
     QString home_;
-    GamePlaceSearch places_;
+    kelmora::places::GamePlaceSearch places_;
 };

@@ -4,12 +4,14 @@
 // file-open dialog and whether another copy is running. The program's own
 // implementation is QtPlatform; tests script every answer.
 //
-// Ending the program is not a service here: the program can end only during
-// start-up, before the event loop runs, and Money::StartUp says so by its
-// result, on which main() returns.
+// Ending the program is not a service here: the program ends itself only
+// during start-up, before the event loop runs, and Money::StartUp says so by
+// its result, on which main() returns. Afterwards the player ends it by
+// closing the window, whenever no message box or dialog of it is up, and the
+// event loop returns.
 #pragma once
 
-#include "virtualstore.h"
+#include "system/virtualstore.h"
 
 #include <QString>
 
@@ -53,6 +55,6 @@ public:
     // when there is one; else path itself.
     virtual QString fileToEdit(const QString& path) const
     {
-        return virtualStoreTwin(path).value_or(path);
+        return kelmora::system::virtualStoreTwin(path).value_or(path);
     }
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "qtplatform.h"
+#include "editor/qtplatform.h"
 
 #include <QCoreApplication>
 #include <QDir>

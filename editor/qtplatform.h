@@ -4,9 +4,9 @@
 // dialog of opendialog.h, the program's folder and the per-user single-copy guard.
 #pragma once
 
-#include "opendialog.h"
-#include "platform.h"
-#include "singleinstance.h"
+#include "editor/opendialog.h"
+#include "editor/platform.h"
+#include "system/singleinstance.h"
 
 #include <QPointer>
 
@@ -32,7 +32,7 @@ public:
 private:
     QWidget* parentForModal() const;
 
-    SingleInstance guard_;
+    kelmora::system::SingleInstance guard_;
     QPointer<QWidget> window_;
     OpenDialog dialog_;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "switchbox.h"
+#include "editor/switchbox.h"
 
-#include "texts.h"
+#include "editor/texts.h"
 
 namespace
 {

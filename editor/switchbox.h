@@ -5,7 +5,7 @@
 // a box Greyed.
 #pragma once
 
-#include "fieldtable.h"
+#include "settings/fieldtable.h"
 
 #include <QCheckBox>
 

@@ -57,4 +57,26 @@ inline const QString fileByte = QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "�
 // The open dialog's side-bar entry for the user's home.
 inline const QString homePlace = QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "主文件夹"));
 
+// Qt's own texts that its Chinese translation lacks where Qt looks for them: Qt 6.4 translates
+// the open dialog's types (a folder, on Windows "File Folder", a drive, a link, anything else, and
+// so a file of no known type: opendialog.cpp)
+// for QFileDialog only, while the dialog's file-system model asks for them as
+// QAbstractFileIconProvider's. The program's translator gives them there, worded as Qt's
+// translation words them for QFileDialog (appearance.cpp).
+struct QtText {
+    const char* context;
+    const char* source;
+    QString shown;
+};
+inline const QtText qtTexts[] = {
+    {"QAbstractFileIconProvider", "Folder",
+     QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "文件夹"))},
+    {"QAbstractFileIconProvider", "File Folder",
+     QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "文件夹"))},
+    {"QAbstractFileIconProvider", "Drive", QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "驱动器"))},
+    {"QAbstractFileIconProvider", "Shortcut",
+     QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "快捷方式"))},
+    {"QAbstractFileIconProvider", "Unknown", QString::fromUtf8(QT_TRANSLATE_NOOP("texts", "未知"))},
+};
+
 } // namespace texts

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "folderlist.h"
+#include "places/folderlist.h"
 
 #include <QDirIterator>
 
 #include <algorithm>
+
+namespace kelmora::places
+{
 
 bool nameOrder(const QString& a, const QString& b)
 {
@@ -36,3 +39,5 @@ std::vector<FolderEntry> subfolders(const QString& dir, const QString& inside)
     }
     return found;
 }
+
+} // namespace kelmora::places

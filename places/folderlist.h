@@ -16,6 +16,9 @@
 #include <cstddef>
 #include <vector>
 
+namespace kelmora::places
+{
+
 inline constexpr std::size_t maxScanned = 65536; // entries looked at in one folder
 inline constexpr qsizetype maxEntries = 1024;    // of which the first in name order are kept
 
@@ -42,3 +45,5 @@ QStringList fileNames(const QString& dir, const QString& pattern);
 
 // Numbered folders in numeric order, then names alphabetically.
 bool nameOrder(const QString& a, const QString& b);
+
+} // namespace kelmora::places

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "folderlist.h"
+#include "places/folderlist.h"
 
 #include <QFile>
 
@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace kelmora::places
+{
 
 std::vector<FolderEntry> subfoldersHolding(const QString& dir, const QString& inside,
                                            std::size_t scanLimit)
@@ -47,3 +50,5 @@ std::vector<FolderEntry> subfoldersHolding(const QString& dir, const QString& in
     ::closedir(listing);
     return found;
 }
+
+} // namespace kelmora::places

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "folderlist.h"
+#include "places/folderlist.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
+
+namespace kelmora::places
+{
 
 std::vector<FolderEntry> subfoldersHolding(const QString& dir, const QString& inside,
                                            std::size_t scanLimit)
@@ -18,3 +21,5 @@ std::vector<FolderEntry> subfoldersHolding(const QString& dir, const QString& in
     }
     return found;
 }
+
+} // namespace kelmora::places

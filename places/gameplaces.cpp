@@ -2,14 +2,14 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // The search for game places: one walk over this system's table of places
 // (placetable.h), group by group, on a thread of its own.
-#include "gameplaces.h"
+#include "places/gameplaces.h"
 
-#include "folderlist.h"
-#include "launcherfiles.h"
-#include "placetable.h"
-#include "registry.h"
-#include "smallfile.h"
-#include "steamlayout.h"
+#include "places/folderlist.h"
+#include "places/launcherfiles.h"
+#include "places/placetable.h"
+#include "places/registry.h"
+#include "places/steamlayout.h"
+#include "system/smallfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +21,9 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+
+namespace kelmora::places
+{
 
 namespace
 {
@@ -131,7 +134,8 @@ private:
     static void readMatchingFiles(const QString& folder, const PlaceRow& row, Take take)
     {
         for (const QString& file : fileNames(folder, QLatin1String(row.files))) {
-            if (const std::optional<QByteArray> bytes = readSmallFile(folder + u'/' + file)) {
+            if (const std::optional<QByteArray> bytes =
+                    system::readSmallFile(folder + u'/' + file)) {
                 take(*bytes);
             }
         }
@@ -203,7 +207,7 @@ private:
             }
             place.path = info.canonicalFilePath();
         }
-        if (place.path.isEmpty() || systemTree(place.path) || seen_.contains(place.path)) {
+        if (place.path.isEmpty() || system::systemTree(place.path) || seen_.contains(place.path)) {
             return;
         }
         seen_.insert(place.path);
@@ -322,3 +326,5 @@ bool GamePlaceSearch::finished() const
     const std::lock_guard lock(shared_->mutex);
     return shared_->finished;
 }
+
+} // namespace kelmora::places

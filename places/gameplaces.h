@@ -9,7 +9,7 @@
 // launcherfiles.h, and every label is written by placelabels.h.
 #pragma once
 
-#include "placelabels.h"
+#include "places/placelabels.h"
 
 #include <QList>
 #include <QProcessEnvironment>
@@ -17,6 +17,9 @@
 
 #include <chrono>
 #include <memory>
+
+namespace kelmora::places
+{
 
 // The game folders by name, then the prefixes, group by group in the table's
 // order, each group in a stable order. A folder reached along two ways is
@@ -47,3 +50,5 @@ private:
     std::shared_ptr<Shared> shared_;
     std::chrono::steady_clock::time_point deadline_;
 };
+
+} // namespace kelmora::places

@@ -7,11 +7,14 @@
 // side bar looks".
 #pragma once
 
-#include "launcherfiles.h"
-#include "placecheck.h"
-#include "placeschema.h"
+#include "places/launcherfiles.h"
+#include "places/placecheck.h"
+#include "places/placeschema.h"
 
 #include <array>
+
+namespace kelmora::places
+{
 
 // The groups are shown in this order, each in the order of its rows.
 inline constexpr std::array homeRows{
@@ -55,3 +58,5 @@ inline constexpr std::array homeRows{
              .flatpak = {"com.usebottles.bottles", "data"}},
 };
 static_assert(WellFormedPlaceTable<checkPlaceTable(homeRows).fault, checkPlaceTable(homeRows).row>);
+
+} // namespace kelmora::places

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "keyvalues.h"
+#include "places/keyvalues.h"
 
 #include <optional>
+
+namespace kelmora::places
+{
 
 namespace
 {
@@ -112,3 +115,5 @@ void readKeyValues(const QByteArray& text, const KeyValueVisitor& visit)
 {
     Reader(text).read(visit);
 }
+
+} // namespace kelmora::places

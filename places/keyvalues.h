@@ -10,6 +10,9 @@
 
 #include <functional>
 
+namespace kelmora::places
+{
+
 // Called for each key with a string value, with the keys of the blocks
 // around it, outermost first.
 using KeyValueVisitor = std::function<void(const QList<QByteArray>& blocks, const QByteArray& key,
@@ -20,3 +23,5 @@ using KeyValueVisitor = std::function<void(const QList<QByteArray>& blocks, cons
 // without a key, a stray close); what came before it has been handed on.
 // Quoted strings take the escapes \\ \" \n \t.
 void readKeyValues(const QByteArray& text, const KeyValueVisitor& visit);
+
+} // namespace kelmora::places

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "launcherfiles.h"
+#include "places/launcherfiles.h"
 
-#include "keyvalues.h"
+#include "places/keyvalues.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+
+namespace kelmora::places
+{
 
 namespace
 {
@@ -117,3 +120,5 @@ std::optional<InstalledGame> epicManifest(const QByteArray& item)
     }
     return game;
 }
+
+} // namespace kelmora::places

@@ -12,6 +12,9 @@
 
 #include <optional>
 
+namespace kelmora::places
+{
+
 // The library folders named in the text of a Steam libraryfolders.vdf, in file
 // order: the "path" of each library block, or the numbered entries of the old
 // flat layout. Reads as far as the text makes sense, so a truncated or broken
@@ -47,3 +50,5 @@ struct InstalledGame {
 // game: "DisplayName" and "InstallLocation". Nothing without an install
 // location, or for text that is no JSON object.
 std::optional<InstalledGame> epicManifest(const QByteArray& item);
+
+} // namespace kelmora::places

@@ -5,11 +5,14 @@
 // well formed, so a malformed row fails the build naming its fault and row.
 #pragma once
 
-#include "placeschema.h"
+#include "places/placeschema.h"
 
 #include <cstddef>
 #include <span>
 #include <string_view>
+
+namespace kelmora::places
+{
 
 // What can be wrong with a table; each system's table is checked for it at
 // compile time (checkPlaceTable, WellFormedPlaceTable).
@@ -115,3 +118,5 @@ constexpr PlaceTableCheck checkPlaceTable(std::span<const PlaceRow> rows)
 // PlaceTableFault::PrefixFilesUnread]").
 template <PlaceTableFault fault, std::size_t row>
 concept WellFormedPlaceTable = bool(fault == PlaceTableFault::None && row == 0);
+
+} // namespace kelmora::places

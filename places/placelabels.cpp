@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "placelabels.h"
+#include "places/placelabels.h"
 
-#include "virtualstore.h"
+#include "system/virtualstore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +10,9 @@
 #include <QStringList>
 
 #include <algorithm>
+
+namespace kelmora::places
+{
 
 namespace
 {
@@ -148,9 +151,11 @@ QList<Place> systemDialogPlaces(const QList<Place>& places)
     QList<Place> given;
     for (const Place& place : places) {
         given << place;
-        if (const std::optional<QString> twin = virtualStoreTwin(place.path)) {
+        if (const std::optional<QString> twin = system::virtualStoreTwin(place.path)) {
             given << Place{place.label + QStringLiteral(" (VirtualStore)"), *twin};
         }
     }
     return given;
 }
+
+} // namespace kelmora::places

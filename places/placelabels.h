@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 
+namespace kelmora::places
+{
+
 struct Place {
     QString label; // short, tells the places apart: "Proton: Some Game"
     QString path;  // canonical path of an existing folder
@@ -53,3 +56,5 @@ QList<Place> labelledPlaces(const QList<FoundPlace>& found);
 // Windows keeps of it for them where there is one ("<label> (VirtualStore)"),
 // where an old game reads and writes its files.
 QList<Place> systemDialogPlaces(const QList<Place>& places);
+
+} // namespace kelmora::places

@@ -6,13 +6,16 @@
 // checks them while they compile.
 #pragma once
 
-#include "launcherfiles.h"
+#include "places/launcherfiles.h"
 
 #include <QByteArray>
 #include <QLatin1String>
 #include <QStringList>
 
 #include <optional>
+
+namespace kelmora::places
+{
 
 // From a prefix folder to its drive C:.
 inline constexpr QLatin1String wineDriveC{"drive_c"};
@@ -88,3 +91,5 @@ struct PlaceRow {
     QStringList (*prefixesIn)(const QByteArray& file) = nullptr;
     std::optional<InstalledGame> (*gameIn)(const QByteArray& file) = nullptr;
 };
+
+} // namespace kelmora::places

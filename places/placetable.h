@@ -11,11 +11,14 @@
 // looks (the code_map test holds each group of rows to one).
 #pragma once
 
-#include "placeschema.h"
+#include "places/placeschema.h"
 
 #include <array>
 #include <cstddef>
 #include <span>
+
+namespace kelmora::places
+{
 
 // The two tables as one, first then second.
 template <std::size_t First, std::size_t Second>
@@ -35,3 +38,5 @@ joinedRows(const std::array<PlaceRow, First>& first, const std::array<PlaceRow, 
 
 // This system's table.
 std::span<const PlaceRow> placeTable();
+
+} // namespace kelmora::places

@@ -2,11 +2,16 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // Where games live on Linux: the prefixes and games under the home
 // (homerows.h), nothing else.
-#include "placetable.h"
+#include "places/placetable.h"
 
-#include "homerows.h"
+#include "places/homerows.h"
+
+namespace kelmora::places
+{
 
 std::span<const PlaceRow> placeTable()
 {
     return homeRows;
 }
+
+} // namespace kelmora::places

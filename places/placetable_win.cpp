@@ -7,12 +7,15 @@
 // Only read: no key is made or written. The system's dialog offers each game
 // folder, and the copy Windows keeps of it for old programs where there is
 // one (see systemDialogPlaces in placelabels.h).
-#include "placetable.h"
+#include "places/placetable.h"
 
-#include "homerows.h"
-#include "placecheck.h"
+#include "places/homerows.h"
+#include "places/placecheck.h"
 
 #include <array>
+
+namespace kelmora::places
+{
 
 namespace
 {
@@ -53,3 +56,5 @@ std::span<const PlaceRow> placeTable()
 {
     return rows;
 }
+
+} // namespace kelmora::places

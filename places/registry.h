@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace kelmora::places
+{
+
 // The string value (REG_SZ, or REG_EXPAND_SZ expanded) named value under key;
 // empty when the key, or a string value of that name, is missing.
 QString registryString(const QString& key, const QString& value);
@@ -16,3 +19,5 @@ QString registryString(const QString& key, const QString& value);
 // The names of key's sub-keys, the first maxEntries (folderlist.h) in the
 // order listed; none when the key is missing.
 QStringList registrySubkeys(const QString& key);
+
+} // namespace kelmora::places

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "registry.h"
+#include "places/registry.h"
+
+namespace kelmora::places
+{
 
 QString registryString(const QString&, const QString&)
 {
@@ -11,3 +14,5 @@ QStringList registrySubkeys(const QString&)
 {
     return {};
 }
+
+} // namespace kelmora::places

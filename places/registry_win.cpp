@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "registry.h"
+#include "places/registry.h"
 
-#include "folderlist.h"
+#include "places/folderlist.h"
 
 #include <qt_windows.h>
 
 #include <string>
 #include <vector>
+
+namespace kelmora::places
+{
 
 namespace
 {
@@ -101,3 +104,5 @@ QStringList registrySubkeys(const QString& key)
     }
     return names;
 }
+
+} // namespace kelmora::places

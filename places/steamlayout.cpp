@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "steamlayout.h"
+#include "places/steamlayout.h"
 
-#include "folderlist.h"
-#include "launcherfiles.h"
-#include "smallfile.h"
+#include "places/folderlist.h"
+#include "places/launcherfiles.h"
+#include "system/smallfile.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+
+namespace kelmora::places
+{
 
 namespace
 {
@@ -45,8 +48,9 @@ QStringList steamLibraries(const QStringList& roots)
     QSet<QString> seen;
     auto addLibrary = [&](const QString& path) {
         const QString canonical = QFileInfo(path).canonicalFilePath();
-        if (libraries.size() < maxLibraries && !canonical.isEmpty() && !systemTree(canonical) &&
-            QFileInfo(canonical).isDir() && !seen.contains(canonical)) {
+        if (libraries.size() < maxLibraries && !canonical.isEmpty() &&
+            !system::systemTree(canonical) && QFileInfo(canonical).isDir() &&
+            !seen.contains(canonical)) {
             seen.insert(canonical);
             libraries << canonical;
         }
@@ -54,7 +58,8 @@ QStringList steamLibraries(const QStringList& roots)
     for (const QString& root : roots) {
         addLibrary(root);
         for (const QString& list : {appsFolder(root), root + QLatin1String("/config")}) {
-            if (const auto vdf = readSmallFile(list + QLatin1String("/libraryfolders.vdf"))) {
+            if (const auto vdf =
+                    system::readSmallFile(list + QLatin1String("/libraryfolders.vdf"))) {
                 for (const QString& library : steamLibraryFolders(*vdf)) {
                     addLibrary(library);
                 }
@@ -76,7 +81,7 @@ QList<FoundPlace> steamPlaces(const QStringList& roots, const QString& group, Dr
     for (const QString& library : steamLibraries(roots)) {
         const QString apps = appsFolder(library);
         for (const QString& file : fileNames(apps, QStringLiteral("appmanifest_*.acf"))) {
-            const auto acf = readSmallFile(apps + u'/' + file, maxManifestBytes);
+            const auto acf = system::readSmallFile(apps + u'/' + file, maxManifestBytes);
             const std::optional<SteamApp> app = acf ? steamAppManifest(*acf) : std::nullopt;
             if (app && !games.contains(app->id)) {
                 games.insert(app->id, gameFolder(*app, library));
@@ -132,3 +137,5 @@ QList<FoundPlace> steamPlaces(const QStringList& roots, const QString& group, Dr
     }
     return found;
 }
+
+} // namespace kelmora::places

@@ -13,12 +13,15 @@
 // launcherfiles.h.
 #pragma once
 
-#include "placelabels.h"
-#include "placeschema.h"
+#include "places/placelabels.h"
+#include "places/placeschema.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace kelmora::places
+{
 
 // The Steam libraries of the installations at roots: each root, then the
 // libraries its lists name; canonical, each once, existing folders outside
@@ -33,3 +36,5 @@ QStringList steamLibraries(const QStringList& roots);
 // prefix, then the prefixes under group: those of named games by name, then
 // the others by id.
 QList<FoundPlace> steamPlaces(const QStringList& roots, const QString& group, DriveC driveC);
+
+} // namespace kelmora::places

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
-# Takes the README screenshot: starts the built program on a private Xvfb
-# server, goes through its start-up (caution, open dialog) with a sample
-# settings file, and captures the main window.
+# Takes the README's pictures as a player meets the program: the portable
+# folder, unpacked into ~/Games/kelmora-<version> of a private home
+# (/home/player) and started from there (so the open dialog opens in that folder), on a private
+# Xvfb server with the system's locale C.UTF-8 (a Chinese player on an English
+# system), through its start-up (caution, open dialog) with a sample settings
+# file; then the main window is captured.
 #
 #   bash scripts/screenshot.sh [output.png]   (default docs/screenshot.png)
 #   bash scripts/screenshot.sh --dialog [output.png]
@@ -12,7 +15,9 @@
 #                                          libraries
 #                                          (default docs/open-dialog.png)
 #
-# The program is $KELMORA, by default build/editor/kelmora; nothing is built.
+# The folder comes from $KELMORA_TARBALL, by default the portable folder's
+# tarball of the default build, build/portable/kelmora-<version>-linux-x86_64.tar.gz,
+# which `ctest --test-dir build -R portable_build` makes; nothing is built here.
 # Needs Xvfb, xdotool and ImageMagick's import.
 set -euo pipefail
 
@@ -20,6 +25,20 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # Beside a Kelmora the user runs, which would stop the program started here.
 own_network_namespace "$0" "$@"
+# The player's home at a player's path, /home/player, on a tmpfs of a mount
+# namespace of this run's own: the pictures show that path, and the machine's
+# /home is neither seen nor touched.
+if [[ -z ${KELMORA_SHOT_MOUNTS:-} ]]; then
+    for way in "--mount" "--user --map-root-user --mount"; do
+        # shellcheck disable=SC2086  # the options, word by word
+        if unshare $way true 2>/dev/null; then
+            KELMORA_SHOT_MOUNTS=1 exec unshare $way -- bash "$0" "$@"
+        fi
+    done
+    echo "screenshot: no mount namespace of its own can be made here (it needs root or" \
+        "unprivileged user namespaces)" >&2
+    exit 1
+fi
 
 dialog=false
 if [[ ${1:-} == --dialog ]]; then
@@ -32,12 +51,13 @@ if $dialog; then
 else
     output=${1:-docs/screenshot.png}
 fi
-program=${KELMORA:-build/editor/kelmora}
-if [[ ! -x $program ]]; then
-    echo "screenshot: no program at $program (build it, or set KELMORA)" >&2
+version=$(project_version)
+tarball=${KELMORA_TARBALL:-$KELMORA_ROOT/build/portable/kelmora-$version-linux-x86_64.tar.gz}
+if [[ ! -f $tarball ]]; then
+    echo "screenshot: no portable folder at $tarball (ctest --test-dir build -R portable_build, or set KELMORA_TARBALL)" >&2
     exit 1
 fi
-program=$(realpath -e -- "$program")
+tarball=$(realpath -e -- "$tarball")
 mkdir -p "$(dirname "$output")"
 output=$(realpath -- "$output")
 
@@ -46,6 +66,17 @@ make_work shot
 
 start_x
 private_env "$WORK"
+mount -t tmpfs -o mode=755 kelmora-home /home
+mkdir -m 700 /home/player
+export HOME=/home/player XDG_CONFIG_HOME=/home/player/.config XDG_CACHE_HOME=/home/player/.cache \
+    XDG_DATA_HOME=/home/player/.local/share
+
+# Where a player keeps the unpacked program.
+folder=$HOME/Games/kelmora-$version
+mkdir -p "$folder"
+tar -xzf "$tarball" -C "$folder" --strip-components=1
+program=$folder/kelmora
+[[ -x $program ]] || { echo "screenshot: no kelmora in $tarball" >&2; exit 1; }
 
 # The sample settings file (examples/sample.cfg), at a plausible place: the
 # window shows the end of a long path.
@@ -53,7 +84,7 @@ sample=$HOME/Documents/Games/Settings/settings.cfg
 mkdir -p "$(dirname "$sample")"
 cp "$KELMORA_ROOT/examples/sample.cfg" "$sample"
 # The caption carries the version written in project().
-kelmora_titles "$(project_version)"
+kelmora_titles "$version"
 
 if $dialog; then
     # Where players' files usually are: a Wine prefix, and Steam games run
@@ -61,7 +92,7 @@ if $dialog; then
     # libraryfolders.vdf), with their manifests, game folders and prefixes;
     # one prefix belongs to a game no manifest names any more.
     steam=$HOME/.local/share/Steam
-    library2=$WORK/library2
+    library2=$HOME/SteamLibrary
     mkdir -p "$HOME/.wine/drive_c/Games"
     game() { # <library> <id> <name> <folder>
         mkdir -p "$1/steamapps/compatdata/$2/pfx/drive_c/users/steamuser/Documents" \

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "codec.h"
+#include "settings/codec.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "numberreader.h"
+#include "settings/numberreader.h"
 
 #if defined(KELMORA_NUMBERS_VIA_FROM_CHARS)
 #include <charconv>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "fieldtable.h"
+#include "settings/fieldtable.h"
 
-#include "codec.h"
+#include "settings/codec.h"
 
 #include <algorithm>
 

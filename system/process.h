@@ -3,6 +3,9 @@
 // What the process sets up once, at the start of main(), on each system.
 #pragma once
 
+namespace kelmora::system
+{
+
 // False when no desktop session can be reached at all (on X11/Wayland
 // systems: none of DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM is set), so
 // that the program can say so before the toolkit fails.
@@ -17,3 +20,5 @@ void ignoreWriteLimitSignal();
 // the process to a place where nothing can ever be written (on Windows, see
 // systemdialog_win.cpp).
 void keepNoToolkitSettings();
+
+} // namespace kelmora::system

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "process.h"
+#include "system/process.h"
 
 #include <QSettings>
 #include <QString>
 #include <QtGlobal>
 
 #include <csignal>
+
+namespace kelmora::system
+{
 
 bool desktopSessionNamed()
 {
@@ -32,3 +35,5 @@ void keepNoToolkitSettings()
         QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
     }
 }
+
+} // namespace kelmora::system

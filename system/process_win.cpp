@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "process.h"
+#include "system/process.h"
 
 #include <QSettings>
 #include <QString>
+
+namespace kelmora::system
+{
 
 bool desktopSessionNamed()
 {
@@ -21,3 +24,5 @@ void keepNoToolkitSettings()
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("NUL:"));
 }
+
+} // namespace kelmora::system

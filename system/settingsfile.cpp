@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "settingsfile.h"
+#include "system/settingsfile.h"
 
-#include "nativefile_p.h"
+#include "system/private/nativefile_p.h"
 
 #include <algorithm>
 #include <limits>
 #include <new>
+
+namespace kelmora::system
+{
 
 ReadResult readSettingsFile(const QString& path, std::size_t minLength,
                             std::optional<std::uint64_t> memoryLimit)
@@ -65,3 +68,5 @@ bool writeSettingsFile(const QString& path, std::span<const std::uint8_t> bytes)
     }
     return file.flush() && file.close();
 }
+
+} // namespace kelmora::system

@@ -20,6 +20,9 @@
 #include <span>
 #include <variant>
 
+namespace kelmora::system
+{
+
 // Why a file was not read.
 enum class ReadRefusal {
     Unreadable, // cannot be opened or read, not a regular file, or too large for memory
@@ -59,3 +62,5 @@ inline std::span<const std::uint8_t> byteSpan(const QByteArray& bytes)
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
             static_cast<std::size_t>(bytes.size())};
 }
+
+} // namespace kelmora::system

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "nativefile_p.h"
-#include "settingsfile.h"
+#include "system/private/nativefile_p.h"
+#include "system/settingsfile.h"
 
 #include <QFile>
 
@@ -14,6 +14,9 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace kelmora::system
+{
 
 namespace
 {
@@ -148,3 +151,5 @@ std::optional<std::uint64_t> availableMemory()
     }
     return std::nullopt;
 }
+
+} // namespace kelmora::system

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "nativefile_p.h"
-#include "settingsfile.h"
+#include "system/private/nativefile_p.h"
+#include "system/settingsfile.h"
 
 #include <QDir>
 
 #include <qt_windows.h>
 
 #include <string>
+
+namespace kelmora::system
+{
 
 namespace
 {
@@ -135,3 +138,5 @@ std::optional<std::uint64_t> availableMemory()
     }
     return status.ullAvailPhys;
 }
+
+} // namespace kelmora::system

@@ -13,9 +13,12 @@
 //                          program: it runs, holding no name.
 // A copy that ended, however it ended, holds nothing: the kernel frees the
 // name with the process.
-#include "singleinstance.h"
+#include "system/singleinstance.h"
 
-#include "singleinstance_p.h"
+#include "system/private/singleinstance_p.h"
+
+namespace kelmora::system
+{
 
 namespace
 {
@@ -63,3 +66,5 @@ bool SingleInstance::anotherCopyRuns()
     }
     return false; // cannot tell
 }
+
+} // namespace kelmora::system

@@ -14,6 +14,9 @@
 
 #include <memory>
 
+namespace kelmora::system
+{
+
 class HeldName;
 
 class SingleInstance
@@ -42,3 +45,5 @@ private:
     QString program_;
     std::unique_ptr<HeldName> held_;
 };
+
+} // namespace kelmora::system

@@ -6,7 +6,7 @@
 // process ends. Abstract names belong to the network namespace: copies in
 // different namespaces (a sandbox without network, say) do not see each
 // other, and each runs.
-#include "singleinstance_p.h"
+#include "system/private/singleinstance_p.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -21,6 +21,9 @@
 
 #include <memory>
 #include <utility>
+
+namespace kelmora::system
+{
 
 namespace
 {
@@ -163,3 +166,5 @@ NameFound holderOf(const QString& name)
     Address address;
     return abstractAddress(name, address) ? askHolder(address) : NameFound::Unknown;
 }
+
+} // namespace kelmora::system

@@ -9,7 +9,7 @@
 // access list, which lets only this user, the system and administrators open
 // it. Another user in the same session can make an object of that name
 // first; its owner tells it apart.
-#include "singleinstance_p.h"
+#include "system/private/singleinstance_p.h"
 
 #include <qt_windows.h>
 
@@ -19,6 +19,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace kelmora::system
+{
 
 namespace
 {
@@ -132,3 +135,5 @@ NameFound holderOf(const QString& name)
     ::CloseHandle(mutex);
     return holder;
 }
+
+} // namespace kelmora::system

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "smallfile.h"
+#include "system/smallfile.h"
 
-#include "nativefile_p.h"
+#include "system/private/nativefile_p.h"
 
 #include <QFileInfo>
 
 #include <cstdint>
+
+namespace kelmora::system
+{
 
 bool systemTree(const QString& canonical)
 {
@@ -45,3 +48,5 @@ std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes)
     data.truncate(done);
     return data;
 }
+
+} // namespace kelmora::system

@@ -12,6 +12,9 @@
 
 #include <optional>
 
+namespace kelmora::system
+{
+
 inline constexpr qint64 maxFileBytes = 1024 * 1024;
 
 // The whole content of a regular file of at most maxBytes; nothing for any
@@ -22,3 +25,5 @@ std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes = m
 // /dev), whose files are no settings of anybody's and may block a reader
 // (/proc/kmsg) or have effects when read.
 bool systemTree(const QString& canonical);
+
+} // namespace kelmora::system

@@ -11,6 +11,9 @@
 
 #include <optional>
 
+namespace kelmora::system
+{
+
 struct SystemFileChoice {
     bool shown = false;          // false: no such dialog here, or it could not be made
     std::optional<QString> file; // the chosen file; nothing when cancelled
@@ -29,3 +32,5 @@ struct DialogPlace {
 SystemFileChoice chooseFileWithSystemDialog(const QString& title, const QString& description,
                                             const QString& pattern, const QString& folder,
                                             quintptr owner, const QList<DialogPlace>& places);
+
+} // namespace kelmora::system

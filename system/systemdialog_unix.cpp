@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "systemdialog.h"
+#include "system/systemdialog.h"
+
+namespace kelmora::system
+{
 
 // X11 and Wayland desktops have no dialog for programs to call directly: Qt's
 // own serves there.
@@ -9,3 +12,5 @@ SystemFileChoice chooseFileWithSystemDialog(const QString&, const QString&, cons
 {
     return {};
 }
+
+} // namespace kelmora::system

@@ -15,7 +15,7 @@
 // in process_win.cpp), where nothing can be made. The folders Windows itself
 // remembers for every program's open dialog are the system's list, not the
 // program's.
-#include "systemdialog.h"
+#include "system/systemdialog.h"
 
 #include <QDir>
 
@@ -23,6 +23,9 @@
 #include <shobjidl.h>
 
 #include <string>
+
+namespace kelmora::system
+{
 
 namespace
 {
@@ -113,3 +116,5 @@ SystemFileChoice chooseFileWithSystemDialog(const QString& title, const QString&
     }
     return choice;
 }
+
+} // namespace kelmora::system

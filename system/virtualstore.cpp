@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "virtualstore.h"
+#include "system/virtualstore.h"
 
 #include <QDir>
+
+namespace kelmora::system
+{
 
 namespace
 {
@@ -66,3 +69,5 @@ std::optional<QString> virtualStorePath(const QString& path, const QStringList& 
     }
     return std::nullopt;
 }
+
+} // namespace kelmora::system

@@ -18,6 +18,9 @@
 
 #include <optional>
 
+namespace kelmora::system
+{
+
 // Where Windows keeps the per-user copy of path: the copy's path when path
 // lies in one of virtualizedRoots or is one of them, nothing otherwise. Both
 // path and the roots are drive paths ("C:\...", either separator, any drive
@@ -37,3 +40,5 @@ std::optional<QString> virtualStorePath(const QString& path, const QStringList& 
 // Files folders (64-bit and x86), ProgramData and the Windows folder, and the
 // copies lie under the user's local application data. Elsewhere: nothing.
 std::optional<QString> virtualStoreTwin(const QString& path);
+
+} // namespace kelmora::system

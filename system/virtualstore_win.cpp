@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "virtualstore.h"
+#include "system/virtualstore.h"
 
 #include <QFileInfo>
 
 #include <qt_windows.h>
 #include <shlobj.h>
+
+namespace kelmora::system
+{
 
 namespace
 {
@@ -45,3 +48,5 @@ std::optional<QString> virtualStoreTwin(const QString& path)
     }
     return twin;
 }
+
+} // namespace kelmora::system

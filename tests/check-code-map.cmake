@@ -3,9 +3,10 @@
 # Keeps docs/code.md true: each unit of settings/, system/, places/ and
 # editor/ has a row in its folder's table, and each row names a unit that is
 # there. A unit is a file name without its extension and without the
-# _unix/_win ending. And each group of rows of the place tables (a `.group =
-# "<name>"` in places/) has a row in the tables of "Where the side bar looks"
-# whose first cell starts with the group's name.
+# _unix/_win ending, with private/ before it where it lies there (a private
+# half). And each group of rows of the place tables (a `.group = "<name>"` in
+# places/) has a row in the tables of "Where the side bar looks" whose first
+# cell starts with the group's name.
 #   cmake -DSOURCE_DIR=<repository> -P check-code-map.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -26,7 +27,7 @@ foreach(line IN LISTS lines)
     elseif(line MATCHES "^## ")
         set(folder "")
         set(sidebar OFF)
-    elseif(folder AND line MATCHES "^\\| `([A-Za-z0-9_]+)` \\|")
+    elseif(folder AND line MATCHES "^\\| `([A-Za-z0-9_/]+)` \\|")
         list(APPEND named_${folder} ${CMAKE_MATCH_1})
     elseif(sidebar AND line MATCHES "^\\| ([^|]*)\\|")
         string(REPLACE "`" "" cell "${CMAKE_MATCH_1}")
@@ -36,7 +37,8 @@ endforeach()
 
 set(faults "")
 foreach(folder IN LISTS folders)
-    file(GLOB files RELATIVE ${SOURCE_DIR}/${folder} ${SOURCE_DIR}/${folder}/*)
+    file(GLOB files RELATIVE ${SOURCE_DIR}/${folder} ${SOURCE_DIR}/${folder}/*
+        ${SOURCE_DIR}/${folder}/private/*)
     set(units "")
     foreach(file IN LISTS files)
         if(file STREQUAL "CMakeLists.txt" OR IS_DIRECTORY ${SOURCE_DIR}/${folder}/${file})

@@ -7,10 +7,10 @@
 //
 // Prints every failing case and exits non-zero when there is one. The
 // properties run over every ReadNumber case and every file in SEEDS_DIR.
-#include "codec.h"
-#include "codec_cases.h"
-#include "fuzz/readnumber_properties.h"
-#include "numberreader.h"
+#include "settings/codec.h"
+#include "settings/numberreader.h"
+#include "tests/codec_cases.h"
+#include "tests/fuzz/readnumber_properties.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // Plain-data stand-in for the window's controls.
 #pragma once
 
-#include "fieldtable.h"
+#include "settings/fieldtable.h"
 
 #include <map>
 #include <set>

@@ -9,8 +9,8 @@
 //   fileprobe limit PATH HEX FSIZE ignore|default saved | failed
 //       the write under a file size limit of FSIZE bytes, with SIGXFSZ ignored
 //       through ignoreWriteLimitSignal() or at its default action (Unix only)
-#include "process.h"
-#include "settingsfile.h"
+#include "system/process.h"
+#include "system/settingsfile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -21,6 +21,8 @@
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #endif
+
+using namespace kelmora::system;
 
 namespace
 {

@@ -13,7 +13,7 @@
 //     binds the abstract socket NAME, listening unless --bound-only, as a
 //     user who takes another user's name would, and says "squatting" (or
 //     "not squatting" when it cannot).
-#include "singleinstance.h"
+#include "system/singleinstance.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +25,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 #endif
+
+using namespace kelmora::system;
 
 namespace
 {

@@ -4,7 +4,7 @@
 // what the window asked of it.
 #pragma once
 
-#include "platform.h"
+#include "editor/platform.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "codec.h"
-#include "codec_cases.h"
+#include "settings/codec.h"
+#include "tests/codec_cases.h"
 
 #include <QTest>
 

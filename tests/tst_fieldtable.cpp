@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: The Kelmora developers
-#include "fakecontrols.h"
-#include "fieldtable.h"
-#include "samplefile.h"
+#include "settings/fieldtable.h"
+#include "tests/fakecontrols.h"
+#include "tests/samplefile.h"
 
 #include <QTest>
 

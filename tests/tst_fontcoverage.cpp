@@ -4,12 +4,12 @@
 // editor/ at build time, the captions of a real window, Qt's Chinese texts of the dialogs the
 // program opens, and what the Chinese locale writes into the open dialog's columns, with the names
 // of every time zone as the Qt the suite runs with writes them.
-#include "appearance.h"
-#include "captions.h"
-#include "money.h"
-#include "scriptedplatform.h"
-#include "texts.h"
-#include "zonetexts.h"
+#include "assets/zonetexts.h"
+#include "editor/appearance.h"
+#include "editor/money.h"
+#include "editor/texts.h"
+#include "tests/captions.h"
+#include "tests/scriptedplatform.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,15 +2,15 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // The window as it is created: every control's place, text and options, the
 // tab order, the typing limits, the check boxes, the font and the pictures.
-#include "appearance.h"
-#include "captions.h"
-#include "kelmora_version.h"
-#include "money.h"
-#include "numberbox.h"
-#include "scriptedplatform.h"
-#include "switchbox.h"
-#include "testwidgets.h"
-#include "wholefile.h"
+#include "editor/appearance.h"
+#include "editor/kelmora_version.h"
+#include "editor/money.h"
+#include "editor/numberbox.h"
+#include "editor/switchbox.h"
+#include "tests/captions.h"
+#include "tests/scriptedplatform.h"
+#include "tests/testwidgets.h"
+#include "tests/wholefile.h"
 
 #include <QAbstractButton>
 #include <QApplication>

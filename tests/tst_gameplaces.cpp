@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // Side-bar places found in fake homes built on disk, and the search against a
 // share that does not answer.
-#include "gameplaces.h"
-#include "launchertexts.h"
-#include "wholefile.h"
+#include "places/gameplaces.h"
+#include "tests/launchertexts.h"
+#include "tests/wholefile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +23,8 @@
 #endif
 
 #include <utility>
+
+using namespace kelmora::places;
 
 namespace
 {

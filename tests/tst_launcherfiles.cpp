@@ -4,11 +4,13 @@
 // Steam's files, Steam's library list and app manifests, the game files of
 // Lutris and Heroic and the Epic launcher's manifests. Each system reads each
 // kind, whichever system's launcher writes it.
-#include "keyvalues.h"
-#include "launcherfiles.h"
-#include "launchertexts.h"
+#include "places/keyvalues.h"
+#include "places/launcherfiles.h"
+#include "tests/launchertexts.h"
 
 #include <QTest>
+
+using namespace kelmora::places;
 
 class TestLauncherFiles : public QObject
 {

@@ -2,14 +2,14 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // The window's handlers driven with a scripted platform: start-up, opening,
 // saving with the bytes checked on disk, the saved notice and the warnings.
-#include "appearance.h"
-#include "money.h"
-#include "samplefile.h"
-#include "scriptedplatform.h"
-#include "settingsfile.h"
-#include "switchbox.h"
-#include "testwidgets.h"
-#include "wholefile.h"
+#include "editor/appearance.h"
+#include "editor/money.h"
+#include "editor/switchbox.h"
+#include "system/settingsfile.h"
+#include "tests/samplefile.h"
+#include "tests/scriptedplatform.h"
+#include "tests/testwidgets.h"
+#include "tests/wholefile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +33,31 @@
 #include <memory>
 
 using kelmora::settings::SwitchState;
+
+// What the program shows, each typed here once by hand: the suite reads the
+// texts as a player does and does not take them from texts.h, so that a text
+// changed there by mistake fails here.
+namespace shown
+{
+const QString appTitle = QStringLiteral("Kelmora");
+const QString caution = QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~");
+const QString dialogTitle = QStringLiteral("选择要打开的cfg文件！");
+const QString filterDescription = QStringLiteral("cfg文件(*.cfg)");
+const QString filterPattern = QStringLiteral("*.cfg");
+const QString alreadyRunning = QStringLiteral("程序已经运行！");
+const QString alreadyRunningTitle = QStringLiteral("凸 -_- 凸");
+const QString tooShort = QStringLiteral("文件长度太小！");
+const QString unreadable = QStringLiteral("无法读取该文件！");
+const QString openFailedTitle = QStringLiteral("程序终止");
+const QString optionWarning = QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭");
+const QString optionWarningTitle = QStringLiteral("注意");
+const QString outOfRange = QStringLiteral("输入的数值超出范围，文件未保存！");
+const QString outOfRangeTitle = QStringLiteral("数值错误");
+const QString saveFailed = QStringLiteral("程序出错啦！请与吧主联系。");
+const QString saveFailedTitle = QStringLiteral("未知错误！");
+const QString restingNotice = QStringLiteral("本程序会直接保存，请注意备份！");
+const QString savedNotice = QStringLiteral("保存完毕！");
+} // namespace shown
 
 namespace
 {
@@ -137,13 +162,12 @@ private slots:
         const QString p = fileWith(settingsFile());
         QVERIFY(start({p}));
         QCOMPARE(platform_.messages.size(), 1);
-        QCOMPARE(platform_.messages[0].text,
-                 QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~"));
-        QCOMPARE(platform_.messages[0].title, QStringLiteral("Kelmora"));
+        QCOMPARE(platform_.messages[0].text, shown::caution);
+        QCOMPARE(platform_.messages[0].title, shown::appTitle);
         QCOMPARE(platform_.messages[0].icon, MessageIcon::None);
-        QCOMPARE(platform_.lastDialog.title, QStringLiteral("选择要打开的cfg文件！"));
-        QCOMPARE(platform_.lastDialog.filter.description, QStringLiteral("cfg文件(*.cfg)"));
-        QCOMPARE(platform_.lastDialog.filter.pattern, QStringLiteral("*.cfg"));
+        QCOMPARE(platform_.lastDialog.title, shown::dialogTitle);
+        QCOMPARE(platform_.lastDialog.filter.description, shown::filterDescription);
+        QCOMPARE(platform_.lastDialog.filter.pattern, shown::filterPattern);
         QCOMPARE(platform_.lastDialog.folder, platform_.exeDir);
         QCOMPARE(window_->cfgPath(), p);
         QCOMPARE(bytesOf(*window_), settingsFile());
@@ -164,18 +188,16 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("dialogs");
 
-        const QString caution = QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~");
-        QTest::newRow("second copy") << true << "game.cfg" << 64
-                                     << QStringList{caution, QStringLiteral("程序已经运行！")} << 0;
-        QTest::newRow("cancel") << false << "-" << 64 << QStringList{caution} << 1;
-        QTest::newRow("empty name") << false << "" << 64 << QStringList{caution} << 1;
+        QTest::newRow("second copy")
+            << true << "game.cfg" << 64 << QStringList{shown::caution, shown::alreadyRunning} << 0;
+        QTest::newRow("cancel") << false << "-" << 64 << QStringList{shown::caution} << 1;
+        QTest::newRow("empty name") << false << "" << 64 << QStringList{shown::caution} << 1;
         QTest::newRow("49 bytes") << false << "game.cfg" << 49
-                                  << QStringList{caution, QStringLiteral("文件长度太小！")} << 1;
-        QTest::newRow("empty file") << false << "game.cfg" << 0
-                                    << QStringList{caution, QStringLiteral("文件长度太小！")} << 1;
+                                  << QStringList{shown::caution, shown::tooShort} << 1;
+        QTest::newRow("empty file")
+            << false << "game.cfg" << 0 << QStringList{shown::caution, shown::tooShort} << 1;
         QTest::newRow("missing file")
-            << false << "gone.cfg" << -1 << QStringList{caution, QStringLiteral("无法读取该文件！")}
-            << 1;
+            << false << "gone.cfg" << -1 << QStringList{shown::caution, shown::unreadable} << 1;
         // Every kind of file the reader refuses (pipes, devices, links, folders,
         // files beyond the memory) is the file unit's to test; here one stands
         // for them all.
@@ -204,8 +226,7 @@ private slots:
         QCOMPARE(platform_.dialogsShown, dialogs);
         if (messages.size() == 2) {
             const ScriptedPlatform::Message& last = platform_.messages.last();
-            QCOMPARE(last.title,
-                     otherCopy ? QStringLiteral("凸 -_- 凸") : QStringLiteral("程序终止"));
+            QCOMPARE(last.title, otherCopy ? shown::alreadyRunningTitle : shown::openFailedTitle);
             QCOMPARE(last.icon, otherCopy ? MessageIcon::Information : MessageIcon::None);
         }
         if (fileLength == -1) {
@@ -240,10 +261,8 @@ private slots:
         window_ = Money::StartUp(platform_);
         QVERIFY(window_);
         QCOMPARE(platform_.messageTexts(),
-                 (QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~"),
-                              QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭"),
-                              QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭")}));
-        QCOMPARE(platform_.messages[1].title, QStringLiteral("注意"));
+                 (QStringList{shown::caution, shown::optionWarning, shown::optionWarning}));
+        QCOMPARE(platform_.messages[1].title, shown::optionWarningTitle);
         // The window is made only after the caution, and filled while hidden.
         QCOMPARE(seenWindow, (QList<bool>{false, true, true}));
         QCOMPARE(seenVolume, (QStringList{"Text9", "Text9"}));
@@ -275,10 +294,8 @@ private slots:
         QTest::addColumn<int>("fileLength"); // -1: no file there
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("cancel") << "-" << -1 << QStringList{};
-        QTest::newRow("too short")
-            << "short.cfg" << 20 << QStringList{QStringLiteral("文件长度太小！")};
-        QTest::newRow("missing") << "gone.cfg" << -1
-                                 << QStringList{QStringLiteral("无法读取该文件！")};
+        QTest::newRow("too short") << "short.cfg" << 20 << QStringList{shown::tooShort};
+        QTest::newRow("missing") << "gone.cfg" << -1 << QStringList{shown::unreadable};
     }
     void laterOpenKeepsCurrentFile()
     {
@@ -332,7 +349,7 @@ private slots:
         QTest::newRow("onto a greyed box")
             << QList<QUrl>{good} << QStringLiteral("Text11") << true << true << QStringList{};
         QTest::newRow("too short") << QList<QUrl>{shortFile} << QStringLiteral("Text1") << true
-                                   << false << QStringList{QStringLiteral("文件长度太小！")};
+                                   << false << QStringList{shown::tooShort};
         QTest::newRow("two files")
             << QList<QUrl>{good, good} << QString() << false << false << QStringList{};
         QTest::newRow("web address")
@@ -448,8 +465,7 @@ private slots:
 
         type(*window_, "Text9", "9");
         window_->SaveSettingsFile();
-        QCOMPARE(platform_.messageTexts(),
-                 QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~")});
+        QCOMPARE(platform_.messageTexts(), QStringList{shown::caution});
         QByteArray saved = withCopy ? copyBytes : settingsFile();
         saved[32] = 9;
         QCOMPARE(readAll(edited), saved);
@@ -587,8 +603,7 @@ private slots:
             expected[32] = static_cast<char>(stored);
             QVERIFY(platform_.messages.isEmpty());
         } else {
-            QCOMPARE(platform_.messageTexts(),
-                     QStringList{QStringLiteral("输入的数值超出范围，文件未保存！")});
+            QCOMPARE(platform_.messageTexts(), QStringList{shown::outOfRange});
         }
         QCOMPARE(readAll(p), expected);
     }
@@ -599,9 +614,7 @@ private slots:
         file[26] = 1;
         const QString p = fileWith(file);
         QVERIFY(start({p}));
-        QCOMPARE(platform_.messageTexts(),
-                 (QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~"),
-                              QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭")}));
+        QCOMPARE(platform_.messageTexts(), (QStringList{shown::caution, shown::optionWarning}));
         type(*window_, "JJJ_0", "640");
         platform_.messages.clear();
         platform_.answerDialogs({p});
@@ -644,7 +657,7 @@ private slots:
         QCOMPARE(readAll(p), file);
         window_->SaveSettingsFile();
         QCOMPARE(readAll(p), file);
-        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
+        QCOMPARE(notice(*window_), shown::savedNotice);
     }
 
     // A value longer than its box's typing limit is shown whole and goes back
@@ -693,12 +706,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         window_->SaveSettingsFile();
 
-        QCOMPARE(platform_.messageTexts(),
-                 QStringList{QStringLiteral("输入的数值超出范围，文件未保存！")});
-        QCOMPARE(platform_.messages[0].title, QStringLiteral("数值错误"));
+        QCOMPARE(platform_.messageTexts(), QStringList{shown::outOfRange});
+        QCOMPARE(platform_.messages[0].title, shown::outOfRangeTitle);
         QCOMPARE(readAll(p), settingsFile());
         QCOMPARE(bytesOf(*window_), settingsFile());
-        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
+        QCOMPARE(notice(*window_), shown::restingNotice);
         QLineEdit* box = child<QLineEdit>(*window_, "Text2");
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(box->selectedText(), QStringLiteral("-1"));
@@ -726,7 +738,7 @@ private slots:
         }
         window_->SaveSettingsFile();
         QCOMPARE(readAll(p), diskLength > 64 ? original + disk.mid(64) : original);
-        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
+        QCOMPARE(notice(*window_), shown::savedNotice);
     }
 
     // Failures of the write itself, also where root may write anywhere: a
@@ -775,11 +787,10 @@ private slots:
         type(*window_, "Text9", "9");
         platform_.messages.clear();
         window_->SaveSettingsFile();
-        QCOMPARE(platform_.messageTexts(),
-                 QStringList{QStringLiteral("程序出错啦！请与吧主联系。")});
-        QCOMPARE(platform_.messages[0].title, QStringLiteral("未知错误！"));
+        QCOMPARE(platform_.messageTexts(), QStringList{shown::saveFailed});
+        QCOMPARE(platform_.messages[0].title, shown::saveFailedTitle);
         QCOMPARE(platform_.messages[0].icon, MessageIcon::None);
-        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
+        QCOMPARE(notice(*window_), shown::restingNotice);
         QVERIFY(!window_->timer().isActive());
         QCOMPARE(readAll(real), settingsFile());
 
@@ -797,21 +808,21 @@ private slots:
         type(*window_, "Text9", "10");
         window_->SaveSettingsFile();
         QCOMPARE(static_cast<int>(readAll(real)[32]), 10);
-        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
+        QCOMPARE(notice(*window_), shown::savedNotice);
     }
 
     void noticeEndsOnTick()
     {
         QVERIFY(start({fileWith(settingsFile())}));
-        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
+        QCOMPARE(notice(*window_), shown::restingNotice);
         QVERIFY(!window_->timer().isActive());
         window_->SaveSettingsFile();
-        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
+        QCOMPARE(notice(*window_), shown::savedNotice);
         QVERIFY(window_->timer().isActive());
         QCOMPARE(window_->timer().interval(), 3000);
 
         QVERIFY(QMetaObject::invokeMethod(&window_->timer(), "timeout"));
-        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
+        QCOMPARE(notice(*window_), shown::restingNotice);
         QVERIFY(!window_->timer().isActive());
     }
 
@@ -834,9 +845,8 @@ private slots:
     {
         QTest::addColumn<bool>("outOfRange"); // else the file cannot be written
         QTest::addColumn<QString>("message");
-        QTest::newRow("value out of range")
-            << true << QStringLiteral("输入的数值超出范围，文件未保存！");
-        QTest::newRow("write fails") << false << QStringLiteral("程序出错啦！请与吧主联系。");
+        QTest::newRow("value out of range") << true << shown::outOfRange;
+        QTest::newRow("write fails") << false << shown::saveFailed;
     }
     void failedSaveRestoresRestingNotice()
     {
@@ -845,7 +855,7 @@ private slots:
         const QString p = fileWith(settingsFile());
         QVERIFY(start({p}));
         window_->SaveSettingsFile();
-        QCOMPARE(notice(*window_), QStringLiteral("保存完毕！"));
+        QCOMPARE(notice(*window_), shown::savedNotice);
         if (outOfRange) {
             type(*window_, "Text3", "-5");
         } else {
@@ -861,9 +871,9 @@ private slots:
         };
         window_->SaveSettingsFile();
         QCOMPARE(platform_.messageTexts(), QStringList{message});
-        QCOMPARE(noticeDuringBox, QStringLiteral("本程序会直接保存，请注意备份！"));
+        QCOMPARE(noticeDuringBox, shown::restingNotice);
         QVERIFY(!timerDuringBox);
-        QCOMPARE(notice(*window_), QStringLiteral("本程序会直接保存，请注意备份！"));
+        QCOMPARE(notice(*window_), shown::restingNotice);
         QVERIFY(!window_->timer().isActive());
     }
 
@@ -905,7 +915,7 @@ private slots:
         QCOMPARE(b->state(), SwitchState::Clear);
         QCOMPARE(platform_.messages.size(), warnings);
         for (const ScriptedPlatform::Message& m : platform_.messages) {
-            QCOMPARE(m.text, QStringLiteral("开启此设置容易造成游戏卡顿或者白屏，建议关闭"));
+            QCOMPARE(m.text, shown::optionWarning);
         }
     }
 
@@ -915,8 +925,7 @@ private slots:
         file[26] = 2;
         file[27] = 9;
         QVERIFY(start({fileWith(file)}));
-        QCOMPARE(platform_.messageTexts(),
-                 QStringList{QStringLiteral("注意~此功能将改变游戏设置数据~请注意备份~")});
+        QCOMPARE(platform_.messageTexts(), QStringList{shown::caution});
         QCOMPARE(child<SwitchBox>(*window_, "Check5")->state(), SwitchState::Greyed);
         child<SwitchBox>(*window_, "Check4")->click(); // greyed -> set warns
         QCOMPARE(platform_.messages.size(), 2);

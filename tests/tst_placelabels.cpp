@@ -3,10 +3,12 @@
 // The side bar's labels written from the parts a place was found by: names as
 // they show, the label of each kind of place, their order, and labels that
 // would read alike told apart.
-#include "placelabels.h"
+#include "places/placelabels.h"
 
 #include <QDir>
 #include <QTest>
+
+using namespace kelmora::places;
 
 namespace
 {

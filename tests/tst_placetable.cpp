@@ -2,15 +2,19 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // The check every table of places passes while it is compiled, and what it
 // finds in a malformed one.
-#include "homerows.h"
-#include "launcherfiles.h"
-#include "placecheck.h"
-#include "placetable.h"
+#include "places/homerows.h"
+#include "places/launcherfiles.h"
+#include "places/placecheck.h"
+#include "places/placetable.h"
 
 #include <QList>
 #include <QTest>
 
+#include <array>
 #include <span>
+#include <string_view>
+
+using namespace kelmora::places;
 
 namespace
 {
@@ -53,12 +57,15 @@ private slots:
         const QList<PlaceRow> fine{wine, lutris, epic};
         using enum PlaceTableFault;
 
-        const std::span<const PlaceRow> system = placeTable();
-        QTest::newRow("this system's")
-            << QList<PlaceRow>(system.begin(), system.end()) << None << 0;
-        QTest::newRow("the home's rows")
-            << QList<PlaceRow>(homeRows.begin(), homeRows.end()) << None << 0;
+        // (This system's table and the home's rows are well formed, or the
+        // build would have failed: placecheck.h.)
         QTest::newRow("well formed") << fine << None << 0;
+        // Two tables joined as a system's table is: the second one's rows
+        // follow the first one's, where the check finds a group split across
+        // them.
+        const auto joined = joinedRows(std::array{wine, lutris, epic}, std::array{wine});
+        QTest::newRow("a group split across joined tables")
+            << QList<PlaceRow>(joined.begin(), joined.end()) << GroupSplit << 3;
 
         auto row = [&](const char* name, const PlaceRow& last, PlaceTableFault expected) {
             QTest::newRow(name) << withRow(fine, last) << expected << 3;
@@ -140,6 +147,25 @@ private slots:
         const PlaceTableCheck check = checkPlaceTable(rows);
         QCOMPARE(static_cast<int>(check.fault), static_cast<int>(fault));
         QCOMPARE(check.row, static_cast<std::size_t>(row));
+    }
+
+    // What the check made while compiling cannot see: that the system's
+    // table holds the home's rows, in their order, after its own launchers'.
+    void systemTableEndsWithTheHomeRows()
+    {
+        const std::span<const PlaceRow> table = placeTable();
+        QVERIFY(table.size() >= homeRows.size());
+        const std::span<const PlaceRow> tail = table.last(homeRows.size());
+        for (std::size_t i = 0; i < homeRows.size(); ++i) {
+            const PlaceRow& row = tail[i];
+            const PlaceRow& home = homeRows[i];
+            QVERIFY2(std::string_view(row.group) == home.group && row.walk == home.walk &&
+                         row.base == home.base && std::string_view(row.path) == home.path,
+                     qPrintable(QStringLiteral("row %1 of the home's (%2) is not at the end of "
+                                               "this system's table")
+                                    .arg(i)
+                                    .arg(QLatin1String(home.group))));
+        }
     }
 };
 

@@ -3,15 +3,16 @@
 // The desktop services as the program uses them: the real message box and open
 // dialog, answered from inside their modal loops. The single-copy guard has
 // tests of its own.
-#include "appearance.h"
-#include "opendialog.h"
-#include "process.h"
-#include "qtplatform.h"
-#include "wholefile.h"
+#include "editor/appearance.h"
+#include "editor/opendialog.h"
+#include "editor/qtplatform.h"
+#include "system/process.h"
+#include "tests/wholefile.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -108,7 +109,7 @@ class TestPlatform : public QObject
 
 private slots:
     // As the program does before its first dialog.
-    void initTestCase() { keepNoToolkitSettings(); }
+    void initTestCase() { kelmora::system::keepNoToolkitSettings(); }
 
     void messageBoxHasOkOnly_data()
     {
@@ -255,6 +256,81 @@ private slots:
         QCOMPARE(spoken.size(), 5);
         QCOMPARE(spoken.mid(1), labels);
         QCOMPARE(directory, QDir(dir_.path()).absolutePath()); // still opens where it should
+    }
+
+    // The dialog's columns read in the window's language, Chinese, whatever the system's locale:
+    // CTest runs this once more with the locale C, en_US.UTF-8 and zh_CN.UTF-8.
+    void dialogColumnsReadInChinese_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("date"); // none: not compared
+        // (A folder's time cannot be set on Windows; its date is the file's column.)
+        QTest::newRow("folder") << QStringLiteral("game") << QStringLiteral("文件夹") << QString()
+                                << QString();
+        QTest::newRow("settings file")
+            << QStringLiteral("game.cfg") << QStringLiteral("未知") << QStringLiteral("64 字节")
+            << QStringLiteral("2027/12/28 14:40");
+    }
+    void dialogColumnsReadInChinese()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, type);
+        QFETCH(QString, size);
+        QFETCH(QString, date);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("game")));
+        QVERIFY(writeAll(folder.filePath(QStringLiteral("game.cfg")), QByteArray(64, '\0')));
+        QFile file(folder.filePath(QStringLiteral("game.cfg")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2027, 12, 28), QTime(14, 40)),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+
+        applyAppearance(*qApp); // the program's font and Chinese texts, as it shows the dialog
+        QtPlatform platform;
+        QStringList shown;
+        int dateWidth = 0;
+        int dateNeeds = 0;
+        QVERIFY(lookIntoDialog(platform, folder.path(), [&](QFileDialog* dialog) {
+            auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+            QVERIFY(view);
+            const QAbstractItemModel* model = view->model();
+            // The rows come as the model reads the folder, their types a moment later.
+            const auto row = [&]() -> QModelIndex {
+                const QModelIndex root = view->rootIndex();
+                for (int r = 0; r < model->rowCount(root); ++r) {
+                    const QModelIndex at = model->index(r, 0, root);
+                    if (at.data().toString() == name && !at.siblingAtColumn(2).data().isNull() &&
+                        !at.siblingAtColumn(2).data().toString().isEmpty()) {
+                        return at;
+                    }
+                }
+                return {};
+            };
+            QVERIFY(QTest::qWaitFor([&] { return row().isValid(); }, 5000));
+            const QModelIndex at = row();
+            for (int column : {2, 1, 3}) {
+                shown << at.siblingAtColumn(column).data().toString();
+            }
+            if (date.isNull()) {
+                shown.removeLast();
+            }
+            // and the date is shown whole, not cut short
+            const QModelIndex dateCell = at.siblingAtColumn(3);
+            dateWidth = view->visualRect(dateCell).width();
+            dateNeeds = view->sizeHintForIndex(dateCell).width();
+        }));
+        // All three at once, so that a failure shows each column.
+        QCOMPARE(shown.join(QStringLiteral(" | ")),
+                 (date.isNull() ? QStringList{type, size} : QStringList{type, size, date})
+                     .join(QStringLiteral(" | ")));
+        QVERIFY2(dateNeeds > 0 && dateWidth >= dateNeeds,
+                 qPrintable(QStringLiteral("the date needs %1 px, its column has %2")
+                                .arg(dateNeeds)
+                                .arg(dateWidth)));
     }
 
     // However small the screen, the dialog fits on it. CTest runs this once

@@ -6,11 +6,11 @@
 // out and runs this suite so). With the copy that Windows keeps for old
 // programs, the copy is edited and the original stays byte for byte; without
 // it, the original is shown and its save refused, and no copy is made.
-#include "appearance.h"
-#include "money.h"
-#include "scriptedplatform.h"
-#include "texts.h"
-#include "wholefile.h"
+#include "editor/appearance.h"
+#include "editor/money.h"
+#include "editor/texts.h"
+#include "tests/scriptedplatform.h"
+#include "tests/wholefile.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 // user can put in its place, on every system; rows whose name ends in _unix
 // or _win exist on that system only. Every call that could hang or end its
 // process runs in fileprobe, waited on with a deadline.
-#include "settingsfile.h"
-#include "systemfiles.h"
-#include "wholefile.h"
+#include "system/settingsfile.h"
+#include "tests/systemfiles.h"
+#include "tests/wholefile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+using namespace kelmora::system;
 
 namespace
 {

@@ -6,7 +6,7 @@
 // each test function uses a program name of its own, so that no test meets a
 // Kelmora the user runs, nor another test. Rows whose name ends in _unix or
 // _win exist on that system only; the cases that play another user need root.
-#include "singleinstance.h"
+#include "system/singleinstance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +27,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+using namespace kelmora::system;
 
 namespace
 {

@@ -3,14 +3,16 @@
 // Where Windows keeps its copy of a file for old programs: the mapping of a
 // path to the copy's path, on every system, and the copy found on disk (on
 // Windows; Unix paths, Wine prefixes seen from Linux included, have none).
-#include "virtualstore.h"
-#include "wholefile.h"
+#include "system/virtualstore.h"
+#include "tests/wholefile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+
+using namespace kelmora::system;
 
 using OptionalPath = std::optional<QString>;
 Q_DECLARE_METATYPE(OptionalPath)

@@ -6,11 +6,13 @@
 // does nothing with the places it is given, so the list is checked here.
 // (The search's thread runs the same findGamePlaces; it is left out here,
 // since a process that ends just as that thread ends can hang under Wine.)
-#include "gameplaces.h"
-#include "placelabels.h"
+#include "places/gameplaces.h"
+#include "places/placelabels.h"
 
 #include <QDir>
 #include <QTest>
+
+using namespace kelmora::places;
 
 namespace
 {

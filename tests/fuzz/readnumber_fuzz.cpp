@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: The Kelmora developers
 // Feeds arbitrary text to ReadNumber. Besides the sanitizers' checks, every
 // input must keep the properties in readnumber_properties.h.
-#include "readnumber_properties.h"
+#include "tests/fuzz/readnumber_properties.h"
 
 #include <cstddef>
 #include <cstdint>

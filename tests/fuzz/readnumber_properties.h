@@ -5,7 +5,7 @@
 // and the seed files.
 #pragma once
 
-#include "codec.h"
+#include "settings/codec.h"
 
 #include <string>
 #include <string_view>

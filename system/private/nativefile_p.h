@@ -5,6 +5,11 @@
 // and settingsfile_win.cpp implement this class with the system's calls.
 #pragma once
 
+// A private half of system/: nothing outside it includes this.
+#ifndef KELMORA_SYSTEM_PRIVATE
+#error "system/private/ is system/'s own (see system/CMakeLists.txt)"
+#endif
+
 #include <QString>
 #include <QtGlobal>
 
@@ -12,6 +17,9 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+
+namespace kelmora::system
+{
 
 class NativeFile
 {
@@ -56,3 +64,5 @@ private:
 
     qintptr handle_; // a descriptor on Unix, a HANDLE on Windows
 };
+
+} // namespace kelmora::system

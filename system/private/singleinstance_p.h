@@ -5,9 +5,17 @@
 // tried, is decided once, in singleinstance.cpp.
 #pragma once
 
+// A private half of system/: nothing outside it includes this.
+#ifndef KELMORA_SYSTEM_PRIVATE
+#error "system/private/ is system/'s own (see system/CMakeLists.txt)"
+#endif
+
 #include <QString>
 
 #include <memory>
+
+namespace kelmora::system
+{
 
 // A name this process holds; destroying it gives the name back (the kernel
 // does the same when the process ends).
@@ -37,3 +45,5 @@ QString userKey();
 NameClaim claimName(const QString& name);
 // Tells who holds the name, without taking it.
 NameFound holderOf(const QString& name);
+
+} // namespace kelmora::system
