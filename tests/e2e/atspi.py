@@ -18,6 +18,8 @@ warnings.filterwarnings("ignore", category=DeprecationWarning, module=__name__)
 
 # How long a wait for a window or a control may take at the most.
 SECONDS = 15
+# How long an action's answer is awaited before the caller goes on.
+ACTION_MILLISECONDS = 1500
 
 
 class Missing(AssertionError):
@@ -91,7 +93,17 @@ def act(node, action):
         if iface is not None else []
     if action not in names:
         raise AssertionError(f"the {role(node)} '{name(node)}' cannot {action}; it can {names}")
-    Atspi.Action.do_action(iface, names.index(action))
+    # An action that opens a modal box (a check box's Toggle clicks it at
+    # once) answers only once the box is gone: past a short wait the action
+    # has been delivered, and what it does is waited for by the caller.
+    Atspi.set_timeout(ACTION_MILLISECONDS, -1)
+    try:
+        Atspi.Action.do_action(iface, names.index(action))
+    except gi.repository.GLib.Error as error:
+        if "reply" not in str(error):
+            raise
+    finally:
+        Atspi.set_timeout(-1, -1)
 
 
 def set_text(node, value):

@@ -125,6 +125,12 @@ class Session:
 
         def enabled():
             try:
+                owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                      "org.freedesktop.DBus", "NameHasOwner",
+                                      GLib.Variant("(s)", ("org.a11y.Bus",)), None,
+                                      Gio.DBusCallFlags.NONE, 2000, None)
+                if not owned.unpack()[0]:
+                    return False
                 bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                               GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled",
                                                      GLib.Variant("b", True))),
