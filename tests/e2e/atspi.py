@@ -193,6 +193,7 @@ class App:
         def until():
             if self.ended():
                 raise Missing(f"the program ended while waiting for {what}")
+            self.root()  # read afresh: names and states are cached
             return condition()
         return wait_for(until, what, seconds, self.shown)
 

@@ -42,6 +42,10 @@ def pytest_configure(config):
     config.addinivalue_line("markers", "only(display, reason): a scenario only that display can run")
     if config.getoption("kelmora") is None or config.getoption("help"):
         return
+    # The paths given, whatever folder a test then works in.
+    for option in ("kelmora", "dragsource"):
+        if getattr(config.option, option):
+            setattr(config.option, option, os.path.abspath(getattr(config.option, option)))
     if not os.environ.get("KELMORA_OWN_NET"):
         own_network_namespace(config)
     display = BY_NAME[config.getoption("kelmora_display")]

@@ -183,6 +183,7 @@ class Program:
         self.folder = pathlib.Path(folder)
         self.log = self.folder / f"{name}.log"
         self.display = display
+        self.session = session
         self.keyboard = Keyboard(display)
         environment = {key: value for key, value in os.environ.items()
                        if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
