@@ -3,6 +3,8 @@
 """Where windows are on the screen, for the pointer: on X11 the toolkit
 tells the accessibility bus; a Wayland client does not know its place, so
 the compositor's pointer events to it (its protocol log) tell where it is."""
+import re
+
 import atspi
 
 
@@ -30,3 +32,91 @@ def uncovered(main, other):
         if not inside(point, covered):
             return point
     raise AssertionError(f"the window at {covered} covers the main window at {box(main)}")
+
+
+# A grid of places on the screen whose steps all differ (step + i between the
+# i-th and the next), so that two neighbouring pointer events on a window
+# tell which places they were at.
+STEP = 6
+
+
+def grid(length):
+    places, i = [], 0
+    while (place := STEP * i + i * (i - 1) // 2) < length:
+        places.append(place)
+        i += 1
+    return places
+
+
+def _index(difference):
+    """Which place of the grid comes before a step that long."""
+    return round(difference) - STEP
+
+
+_EVENT = re.compile(r"wl_pointer[@#]\d+\.(?:enter\(\d+, wl_surface[@#]\d+, |motion\(\d+, )"
+                    r"(-?[\d.]+), (-?[\d.]+)\)")
+
+
+def _events(log, offset=0):
+    """The pointer events in the client's protocol log past the offset."""
+    with open(log, "rb") as read:
+        read.seek(offset)
+        tail = read.read().decode(errors="replace")
+    return [(float(x), float(y)) for x, y in _EVENT.findall(tail)]
+
+
+def _located(events, columns, rows, scale):
+    """The window's box on the X screen, from the pointer events it was told
+    of while the pointer went through the grid (each at the window's own
+    coordinates, in the compositor's, which are the X screen's divided by the
+    scale); None unless it was told of two neighbouring places each way."""
+    xs = sorted({x for x, _ in events})
+    ys = sorted({y for _, y in events})
+    if len(xs) < 2 or len(ys) < 2:
+        return None
+    i = _index((xs[1] - xs[0]) * scale)
+    j = _index((ys[1] - ys[0]) * scale)
+    if not (0 <= i < len(columns) and 0 <= j < len(rows)):
+        return None
+    # The first place the window was told of is the i-th column's, the j-th
+    # row's; the box spans the places it was told of.
+    return (columns[i], rows[j], int((xs[-1] - xs[0]) * scale) + 1,
+            int((ys[-1] - ys[0]) * scale) + 1)
+
+
+def on_wayland(running, source, main):
+    """Where to press on the drag source's window and where to drop on the
+    main window, as a Wayland compositor shows them: the pointer goes through
+    the grid over the whole screen, and each window's client logs where on it
+    the pointer was (its protocol log)."""
+    display = running.display
+    scale = getattr(display, "scale", 1.0)
+    width, height = (int(n) for n in display._screen().split("x"))
+    columns, rows = grid(width), grid(height)
+    words = []
+    for y in rows:
+        for x in columns:
+            words += ["mousemove", "--sync", str(x), str(y)]
+    logs = [source.log, running.log]
+    offsets = [log.stat().st_size for log in logs]
+    running.keyboard.mouse(*words)
+    counts = []
+
+    def settled():
+        counts.append([len(_events(log, offset)) for log, offset in zip(logs, offsets)])
+        return len(counts) >= 3 and counts[-1] == counts[-2] == counts[-3]
+    atspi.wait_for(settled, "the clients to have their pointer events", 10)
+    boxes = []
+    for log, offset, what in zip(logs, offsets, ("the drag source", "the main window")):
+        found = _located(_events(log, offset), columns, rows, scale)
+        if found is None:
+            raise AssertionError(f"{what} was told of no two neighbouring places of the pointer")
+        boxes.append(found)
+    x, y, w, h = boxes[0]
+    start = (x + w // 2, y + h // 2)
+    for fx, fy in SPOTS:
+        x, y, w, h = boxes[1]
+        point = (x + int(w * fx), y + int(h * fy))
+        if not inside(point, boxes[0]):
+            return start, point
+    raise AssertionError(f"the drag source at {boxes[0]} covers the main window at {boxes[1]}")
