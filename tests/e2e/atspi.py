@@ -4,6 +4,7 @@
 AT-SPI: found by role and accessible name, pressed with their actions, read
 through the Text interface. Every wait is on a condition, with a bound, and a
 wait that runs out says what it waited for and what the program showed."""
+import re
 import time
 import warnings
 
@@ -18,6 +19,8 @@ warnings.filterwarnings("ignore", category=DeprecationWarning, module=__name__)
 
 # How long a wait for a window or a control may take at the most.
 SECONDS = 15
+# A mnemonic after a caption.
+MNEMONIC = re.compile(r"\(&?[A-Z]\)")
 # How long an action's answer is awaited before the caller goes on.
 ACTION_MILLISECONDS = 1500
 
@@ -217,10 +220,13 @@ class App:
         self._wait(lambda: not self.has_window(title), f"the window '{title}' to go", seconds)
 
     def control(self, within, role_, name_, seconds=SECONDS):
-        """The control of that role and accessible name in the window."""
+        """The control of that role and accessible name in the window. A
+        button's caption may carry the mnemonic a desktop's platform theme
+        gives the standard buttons ("确定(O)" under GNOME)."""
         def found():
             for node in walk(within):
-                if role(node) == role_ and name(node) == name_:
+                if role(node) == role_ and (name(node) == name_ or role_ == "push button" and
+                                            MNEMONIC.fullmatch(name(node).removeprefix(name_))):
                     return node
             return None
         return self._wait(found, f"the {role_} '{name_}' in '{name(within)}'", seconds)

@@ -76,6 +76,13 @@ def own_network_namespace(config):
 
 def pytest_collection_modifyitems(config, items):
     name = config.getoption("kelmora_display")
+    # The displays' own tests (test_displays.py) run for this run's display.
+    other = [item for item in items if getattr(item, "callspec", None) is not None and
+             isinstance(item.callspec.params.get("display"), type) and
+             item.callspec.params["display"].name != name]
+    if other:
+        config.hook.pytest_deselected(items=other)
+        items[:] = [item for item in items if item not in other]
     for item in items:
         for only in item.iter_markers("only"):
             display, reason = only.args
@@ -153,7 +160,7 @@ def pytest_runtest_makereport(item, call):
     if test_folder is not None:
         logs += sorted(pathlib.Path(test_folder).rglob("*.log"))
     shown = item.funcargs.get("display")
-    if shown is not None:
+    if shown is not None and not isinstance(shown, type):
         logs += shown.logs
     buses = item.funcargs.get("session")
     if buses is not None:
