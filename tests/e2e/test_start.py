@@ -86,9 +86,10 @@ GTK_WITHOUT_RUNTIME = "under GNOME a copy started without a runtime folder ends 
     " platform theme starts GTK, which cannot open the display, and GTK ends the process"
 
 
-def fails_under_gnome(display, why):
+def fails_under_gnome(request, display, why):
+    """Runs the test, which must fail under GNOME for that reason."""
     if display.name == "mutter":
-        pytest.xfail(why)
+        request.applymarker(pytest.mark.xfail(reason=why, strict=True))
 
 
 def start_second_copy(start, folder, log):
@@ -102,10 +103,10 @@ def start_second_copy(start, folder, log):
                       "XDG_DATA_HOME": str(home / ".local/share")}, name=log)
 
 
-def test_second_copy(opened, start, folder, display, version):
+def test_second_copy(opened, start, folder, display, version, request):
     # The second copy shows the box that says a copy runs, never the open
     # dialog, and ends once the box is confirmed; the first runs on.
-    fails_under_gnome(display, GTK_WITHOUT_RUNTIME)
+    fails_under_gnome(request, display, GTK_WITHOUT_RUNTIME)
     game = cfgfiles.make(folder / "game.cfg", 100, {(16, 2): 800, (20, 2): 600})
     first, main = opened(game)
     assert f"@Kelmora-{os.getuid()}-0" in guard_names(), "the first copy holds no guard name"
@@ -122,11 +123,11 @@ def test_second_copy(opened, start, folder, display, version):
     assert first.main_window(version).path == main.path, "the first copy's window is gone"
 
 
-def test_second_copy_ends_every_time(opened, start, folder, display):
+def test_second_copy_ends_every_time(opened, start, folder, display, request):
     # Round after round, a second copy whose last window is its box ends each
     # time that box is confirmed (a hang in the toolkit's teardown of the
     # display connection would keep it running, now and then, for ever).
-    fails_under_gnome(display, GTK_WITHOUT_RUNTIME)
+    fails_under_gnome(request, display, GTK_WITHOUT_RUNTIME)
     opened(cfgfiles.make(folder / "game.cfg", 100))
     for round_ in range(1, 21):
         second = start_second_copy(start, folder, f"second-{round_}")
