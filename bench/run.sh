@@ -27,6 +27,8 @@ set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/../scripts/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../tests/e2e/xdotool.sh"
 
 QUICK=0
 STARTUP_ONLY=0

@@ -51,16 +51,20 @@ case "${1:-}" in
         # own; ccache keeps the test builds' objects between runs; debootstrap
         # makes the newer Debian release's system the tests also run in. The
         # end-to-end runs start a desktop session's buses (D-Bus and the
-        # accessibility bus) around the program, as a player's desktop has;
-        # weston is the Wayland compositor they also run it in as a Wayland
-        # client (on its X11 backend, which gives it a keyboard and a pointer).
+        # accessibility bus) around the program, as a player's desktop has,
+        # and reach its controls over AT-SPI from a pytest package (Debian's
+        # pytest, GObject bindings and AT-SPI typelib); weston, KWin and
+        # mutter are the Wayland compositors they also run it in as a Wayland
+        # client (each nested in an X server, which gives it a keyboard and a
+        # pointer).
         packages+=("${package_tools[@]}"
                    clang clang-format libclang-rt-dev libc++-dev libc++abi-dev
                    xvfb xauth xdotool xclip x11-utils imagemagick
                    e2fsprogs util-linux procps python3 qt6-l10n-tools
                    desktop-file-utils appstream lintian devscripts man-db
                    bindfs qt6-gtk-platformtheme ccache debootstrap
-                   dbus-daemon dbus-bin at-spi2-core weston)
+                   dbus-daemon dbus-bin at-spi2-core weston kwin-wayland mutter
+                   python3-pytest python3-gi gir1.2-atspi-2.0)
         ;;
     *)
         echo "usage: $0 [--package | --windows | --test]" >&2

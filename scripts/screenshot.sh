@@ -18,6 +18,8 @@ set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/xdotool.sh"
 # Beside a Kelmora the user runs, which would stop the program started here.
 own_network_namespace "$0" "$@"
 

@@ -36,6 +36,8 @@ def pytest_addoption(parser):
     group.addoption("--display", dest="kelmora_display", choices=sorted(BY_NAME), default="x11",
                     help="the display to run it on")
     group.addoption("--dragsource", help="tests/dragsource, the drops' source")
+    group.addoption("--wm-class", default="kelmora",
+                    help="the X11 class the desktop file names (StartupWMClass)")
 
 
 def pytest_configure(config):
@@ -94,6 +96,11 @@ def pytest_collection_modifyitems(config, items):
 @pytest.fixture(scope="session")
 def version(pytestconfig):
     return pytestconfig.getoption("kelmora_version")
+
+
+@pytest.fixture(scope="session")
+def wm_class(pytestconfig):
+    return pytestconfig.getoption("wm_class")
 
 
 @pytest.fixture(scope="session")

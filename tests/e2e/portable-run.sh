@@ -5,10 +5,8 @@
 # Runs the portable folder on a system without Qt: checks that no Qt is
 # installed, unpacks the archive into a private folder, lets ldd resolve
 # every piece of it (the program, its libraries, its plugins) against this
-# system, runs the whole end-to-end test (run.sh: the caution box, the open
-# dialog, the window with the sample file, edits saved byte for byte, a
-# second copy refused, nothing written but the opened file) on the unpacked
-# program, and checks that nothing in the folder changed meanwhile.
+# system, runs every end-to-end scenario on a private X server (run.sh) on the
+# unpacked program, and checks that nothing in the folder changed meanwhile.
 #
 #   bash tests/e2e/portable-run.sh path/to/kelmora-<version>-linux-x86_64.tar.gz <version>
 #
@@ -43,7 +41,7 @@ done < <(find "$folder" -type f \( -name kelmora -o -name '*.so*' \) -print0)
 echo "ok: ldd resolves all $pieces programs and libraries of the folder"
 
 touch "$WORK/before"
-bash "$HERE/run.sh" "$folder/kelmora" "$VERSION"
+bash "$HERE/run.sh" x11 "$folder/kelmora" "$VERSION"
 changed=$(find "$folder" -newer "$WORK/before")
 [[ -z $changed ]] || fail "written in the folder while it ran: $changed"
 echo "ok: the portable folder ran here, and nothing in it changed"

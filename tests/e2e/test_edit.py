@@ -15,7 +15,7 @@ import xwindow
 FIELDS = {(16, 2): 1920, (20, 2): 1080, 4: 3, 8: 5, 12: 10, 26: 0, 27: 0, 32: 200, 36: 100, 40: 50}
 
 
-def test_edit_and_save(opened, folder, display, version):
+def test_edit_and_save(opened, folder, display, version, wm_class):
     game = cfgfiles.make(folder / "game.cfg", 200, FIELDS)
     original = cfgfiles.make(folder / "original.cfg", 200, FIELDS)
     running, main = opened(game)
@@ -26,7 +26,8 @@ def test_edit_and_save(opened, folder, display, version):
         assert len(ids) >= 3 and set(ids) == {k.desktop_file_name()}, f"app ids {ids}"
     else:
         window = xwindow.window_of(running.pid, atspi.name(main), display.x_display)
-        assert xwindow.wm_class(window, display.x_display).endswith(', "kelmora"')
+        # WM_CLASS(STRING) = "instance", "class"
+        assert xwindow.wm_class(window, display.x_display).endswith(f', "{wm_class}"')
 
     for box, value in ((k.WIDTH, "1024"), (k.HEIGHT, "768"), (k.MUSIC, "300")):
         field = running.box(main, box)
