@@ -165,10 +165,15 @@ def test_tab_order(opened, folder):
                                  f" (met so far: {met})")
         met.append(control_label(here))
 
+    def expect(expected):
+        for i, (name, wanted) in enumerate(zip(met, expected)):
+            assert name == wanted, f"step {i + 1} met '{name}', not '{wanted}' (met: {met})"
+        assert len(met) == len(expected)
+
     for _ in TAB_ORDER:
         step("Tab")
-    assert met == TAB_ORDER
+    expect(TAB_ORDER)
     met.clear()
     step("shift+Tab")
     step("shift+Tab")
-    assert met == TAB_ORDER[-2:-4:-1]
+    expect(TAB_ORDER[-2:-4:-1])
