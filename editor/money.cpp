@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 using kelmora::settings::Field;
@@ -216,6 +217,23 @@ std::optional<QString> droppedFile(const QMimeData* data)
     return file;
 }
 } // namespace
+
+// The window has one size and offers no maximize. A title bar that offers it
+// anyway (the one Qt draws itself on Wayland) gets the window back as it was,
+// once the compositor has the maximized frame: weston passes over a request to
+// leave the maximized state that comes before it, and the window would stay
+// at the maximized size (Qt 6.8).
+void Money::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isMaximized()) {
+                setWindowState(windowState() & ~Qt::WindowMaximized);
+            }
+        });
+    }
+}
 
 void Money::dragEnterEvent(QDragEnterEvent* event)
 {

@@ -55,15 +55,17 @@ case "${1:-}" in
         # and reach its controls over AT-SPI from a pytest package (Debian's
         # pytest, GObject bindings and AT-SPI typelib); weston, KWin and
         # mutter are the Wayland compositors they also run it in as a Wayland
-        # client (each nested in an X server, which gives it a keyboard and a
-        # pointer).
+        # client (each nested in a private Xvfb, which gives it a keyboard and
+        # a pointer); KWin draws the title bars with Breeze, as on a Plasma
+        # desktop (without it, none at all).
         packages+=("${package_tools[@]}"
                    clang clang-format libclang-rt-dev libc++-dev libc++abi-dev
                    xvfb xauth xdotool xclip x11-utils imagemagick
                    e2fsprogs util-linux procps python3 qt6-l10n-tools
                    desktop-file-utils appstream lintian devscripts man-db
                    bindfs qt6-gtk-platformtheme ccache debootstrap
-                   dbus-daemon dbus-bin at-spi2-core weston kwin-wayland mutter
+                   dbus-daemon dbus-bin at-spi2-core weston
+                   kwin-wayland kwin-style-breeze mutter
                    python3-pytest python3-gi gir1.2-atspi-2.0)
         ;;
     *)

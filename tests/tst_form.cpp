@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -169,6 +170,23 @@ private slots:
         const QRect contact = child("Text15")->geometry();
         QCOMPARE(contact.right() - window_->rect().right(), 2);
         QCOMPARE(contact.bottom() - window_->rect().bottom(), 1);
+    }
+
+    // The title bar Qt draws itself on Wayland (under mutter and weston) shows
+    // a maximize button whatever the window's flags, and pressing it asks the
+    // window's QWindow for the maximized state, as here. The window of fixed
+    // size goes back as it was: not maximized, at its size.
+    void maximizeRequestIsUndone()
+    {
+        showActive();
+        QWindow* const handle = window_->windowHandle();
+        handle->setWindowStates(Qt::WindowMaximized);
+        // (Qt 6.8's QTRY_* macros narrow a chrono count inside themselves.)
+        QVERIFY(QTest::qWaitFor([&] { return handle->windowStates() == Qt::WindowNoState; }, 5000));
+        QVERIFY(!window_->isMaximized());
+        const QSize fixed(319, 377);
+        QVERIFY(QTest::qWaitFor([&] { return handle->size() == fixed && window_->size() == fixed; },
+                                5000));
     }
 
     void tabOrder()

@@ -15,10 +15,13 @@ the block everything the display started has ended. unavailable() says by name
 why a display cannot run here (a missing program, no nested mode with a seat),
 or None. A display's env is what a client needs and no more: a Wayland
 display's env has no DISPLAY, so that a client started with it (and without
-the caller's own DISPLAY) can only be a Wayland client; x_display names the X
-server where xdotool acts, x_window (or None on X11 alone) the compositor's
-window there, which holds the X server's keyboard focus once the display is
-ready.
+the caller's own DISPLAY) can only be a Wayland client. Its
+XDG_CURRENT_DESKTOP is the desktop the compositor stands for (KDE, GNOME), or
+empty, which the toolkit takes as none. x_display names the X server where
+xdotool acts, x_window (or None on X11 alone) the compositor's window there,
+which holds the X server's keyboard focus once the display is ready. name is
+the display's kind ("x11", "weston", "kwin", "mutter"), label the same with
+KWin's scale where it is not the usual one (KWin.at).
 """
 from __future__ import annotations
 
@@ -76,11 +79,14 @@ class _Processes:
         self._started.append(process)
         return process
 
+    @property
+    def groups(self) -> list[int]:
+        return [process.pid for process in self._started]
+
     def stop(self) -> None:
         # The last started first: a compositor before the X server it is shown on.
         for process in reversed(self._started):
             _end_group(process)
-        self._started.clear()
 
 
 def _end_group(process: subprocess.Popen) -> None:
@@ -189,6 +195,8 @@ class X11:
     focus it is given."""
 
     name = "x11"
+    # The display as a test's name shows it (KWin's tells its scale).
+    label = "x11"
     wayland = False
     # The X screen; a compositor nested in it takes it all.
     width, height = 1024, 768
@@ -225,6 +233,13 @@ class X11:
 
     def __exit__(self, *exc) -> None:
         self._processes.stop()
+
+    @property
+    def process_groups(self) -> list[int]:
+        """The process groups the display started, each led by one of its
+        programs (the X server, the compositor) and holding what that
+        started; nothing runs in them once the display has stopped."""
+        return self._processes.groups
 
     def _start_x(self) -> None:
         log = self.work / "xvfb.log"
@@ -280,12 +295,14 @@ class _Nested(X11):
         return env
 
     def _start(self) -> None:
+        path = self.runtime / self.socket_name
+        if len(os.fsencode(path)) > 107:
+            raise DisplayError(f"{path}: too long for a Unix socket's address (107 bytes)")
         log = self.work / f"{self.name}.log"
         self.logs.append(log)
         env = self._compositor_env({**_base_env(self.runtime), "DISPLAY": self.x_display})
         process = self._processes.start(self._command(), log, env)
         deadline = time.monotonic() + START_SECONDS
-        path = self.runtime / self.socket_name
 
         def answers() -> bool:
             try:
@@ -316,7 +333,7 @@ class Weston(_Nested):
     """weston on its X11 backend, with tests/e2e/weston.ini (no panel, screen
     lock or input method) and its debug protocol (weston-debug's scene graph)."""
 
-    name = "weston"
+    name = label = "weston"
 
     @classmethod
     def _programs(cls) -> tuple[str, ...]:
@@ -331,18 +348,29 @@ class Weston(_Nested):
 class KWin(_Nested):
     """kwin_wayland nested on its X11 backend, at a scale (1.25 unless told),
     under a session bus of its own. Debian installs kwin_wayland with a file
-    capability (cap_sys_resource), which a sandbox without that capability
-    refuses to start ("Operation not permitted"); a copy of the program, which
-    has none, starts everywhere."""
+    capability (cap_sys_resource on Debian 12, cap_sys_nice on 13), which a
+    sandbox without that capability refuses to start ("Operation not
+    permitted"); a copy of the program, which has none, starts everywhere.
 
-    name = "kwin"
+    KWin.at(scale) is the same display at another scale, as a class of its
+    own (label "kwin-150" and so on), for a test run at every one of
+    KWin.SCALES."""
+
+    name = label = "kwin"
     desktop = "KDE"
     width, height = 1280, 900
     SCALES = (1.0, 1.25, 1.5, 2.0)
+    default_scale = 1.25
 
-    def __init__(self, work: pathlib.Path, scale: float = 1.25) -> None:
+    def __init__(self, work: pathlib.Path, scale: float | None = None) -> None:
         super().__init__(work)
-        self.scale = scale
+        self.scale = self.default_scale if scale is None else scale
+
+    @classmethod
+    def at(cls, scale: float) -> type["KWin"]:
+        percent = round(scale * 100)
+        return type(f"KWin{percent}", (cls,), {"default_scale": scale,
+                                                 "label": f"kwin-{percent}"})
 
     def _screen(self) -> str:
         # KWin's window is its desktop's size at its scale.
@@ -372,7 +400,9 @@ def _kwin_not_nested() -> str | None:
         copy = pathlib.Path(folder) / "kwin_wayland"
         shutil.copyfile(shutil.which("kwin_wayland"), copy)
         copy.chmod(0o755)
-        env = {**os.environ, "QT_QPA_PLATFORM": "offscreen"}
+        # KWin 6 loads its own platform plugin even for --help, and that
+        # needs a runtime folder.
+        env = {**_base_env(pathlib.Path(folder)), "QT_QPA_PLATFORM": "offscreen"}
         shown = subprocess.run([str(copy), "--help"], capture_output=True, text=True,
                                timeout=30, check=False, env=env)
     if "--x11-display" not in shown.stdout + shown.stderr:
@@ -384,7 +414,7 @@ class Mutter(_Nested):
     """mutter as a nested Wayland compositor on X11, without Xwayland, under a
     session bus of its own."""
 
-    name = "mutter"
+    name = label = "mutter"
     desktop = "GNOME"
 
     @classmethod

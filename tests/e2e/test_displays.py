@@ -18,6 +18,23 @@ def skip_unless_available(display) -> None:
         pytest.skip(f"{display.name}: {why}")
 
 
+def running_in(groups: list[int]) -> list[str]:
+    """The processes still running (not ended, as a zombie has) in those
+    process groups."""
+    found = []
+    for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
+        try:
+            text = stat.read_text()
+        except OSError:
+            continue
+        # pid (command) state ppid pgrp ...
+        command_end = text.rindex(")")
+        state, _, group = text[command_end + 2:].split()[:3]
+        if int(group) in groups and state != "Z":
+            found.append(text[:command_end + 1])
+    return found
+
+
 def x_answers(x_display: str) -> bool:
     return subprocess.run(["xdpyinfo", "-display", x_display], capture_output=True,
                           timeout=10, check=False).returncode == 0
@@ -52,7 +69,8 @@ def test_a_client_reaches_the_display(display, tmp_path):
         assert all(log.exists() for log in shown.logs)
         runtime = pathlib.Path(shown.env["XDG_RUNTIME_DIR"])
         assert runtime.stat().st_mode & 0o077 == 0
-    assert not x_answers(shown.x_display)
+        assert len(running_in(shown.process_groups)) >= len(shown.logs)
+    assert running_in(shown.process_groups) == []
     if shown.wayland:
         with pytest.raises(OSError):
             displays.wayland_globals(shown.env["WAYLAND_DISPLAY"], timeout=2)
@@ -61,7 +79,9 @@ def test_a_client_reaches_the_display(display, tmp_path):
 @pytest.mark.parametrize("scale", displays.KWin.SCALES)
 def test_kwin_shows_its_desktop_at_the_scale(scale, tmp_path):
     skip_unless_available(displays.KWin)
-    with displays.KWin(tmp_path, scale=scale) as kwin:
+    at_scale = displays.KWin.at(scale)
+    assert at_scale.name == "kwin" and at_scale.label == f"kwin-{round(scale * 100)}"
+    with at_scale(tmp_path) as kwin:
         assert x_window_size(kwin.x_display, kwin.x_window) == (round(1280 * scale),
                                                                 round(900 * scale))
 
@@ -73,11 +93,15 @@ class NoCompositor(displays.Weston):
         return ["sh", "-c", "echo no compositor here; exit 3"]
 
 
-def test_a_display_that_does_not_start_says_why(tmp_path):
+@pytest.mark.parametrize("display, folder, says", [
+    (NoCompositor, "work", r"(?s)status 3.*no compositor here"),
+    (displays.Weston, "w" * 110, r"too long for a Unix socket"),
+], ids=["compositor ends", "socket path too long"])
+def test_a_display_that_does_not_start_says_why(display, folder, says, tmp_path):
     skip_unless_available(displays.Weston)
-    broken = NoCompositor(tmp_path)
-    with pytest.raises(displays.DisplayError, match=r"(?s)status 3.*no compositor here"):
+    broken = display(tmp_path / folder)
+    with pytest.raises(displays.DisplayError, match=says):
         with broken:
             pytest.fail(f"started: {broken.env}")
     # Its X server, started first, has ended too.
-    assert broken.x_display and not x_answers(broken.x_display)
+    assert broken.x_display and running_in(broken.process_groups) == []
