@@ -57,18 +57,40 @@ def drag_onto(running, main, started, folder, dragsource, address, taken=True):
         return "answer: copy" in log.read_text(errors="replace") and answers > 2
     atspi.wait_for(answered, "the program to take the drag", 10)
     mouse("mouseup", "1")
-    return atspi.wait_for(lambda: next((word for word in log.read_text(errors="replace").split()
+    said = atspi.wait_for(lambda: next((word for word in log.read_text(errors="replace").split()
                                         if word in ("copied", "refused")), None),
                           "the drag to end", 10)
+    return said, source
+
+
+def end(source):
+    """Ends the drag source once the program has what was dropped: a
+    compositor then gives the keyboard back to the main window."""
+    source.process.terminate()
+    source.wait_end(10, "the drag source to end")
+
+
+def save_mouse(running, main, value):
+    mouse = running.box(main, k.MOUSE)
+    running.type_into(main, mouse, value)
+    running.app.until(lambda: atspi.text(mouse) == value, f"the mouse box to show {value}")
+    running.press(main, k.SAVE_BUTTON)
 
 
 def test_settings_file_dropped(opened, started, folder, version, dragsource):
     a = cfgfiles.make(folder / "a.cfg", 100, {8: 5})
     dropped = cfgfiles.make(folder / "dropped.cfg", 100, {8: 6})
+    a_before = a.read_bytes()
+    original = cfgfiles.make(folder / "original.cfg", 100, {8: 6})
     running, main = opened(a)
-    assert drag_onto(running, main, started, folder, dragsource, f"file://{dropped}") == "copied"
+    said, source = drag_onto(running, main, started, folder, dragsource, f"file://{dropped}")
+    assert said == "copied"
     running.app.control(main, "label", str(dropped))
-    assert atspi.text(running.box(main, k.MOUSE)) == "6"
+    end(source)
+    # An edit goes into the dropped file, not into the one open before.
+    save_mouse(running, main, "9")
+    cfgfiles.expect(original, dropped, {8: 9}, within=10)
+    assert a.read_bytes() == a_before, "a.cfg, open before the drop, was written"
 
 
 def test_pipe_dropped(opened, started, folder, dragsource):
@@ -78,7 +100,8 @@ def test_pipe_dropped(opened, started, folder, dragsource):
     pipe = folder / "pipe.cfg"
     os.mkfifo(pipe)
     running, main = opened(a)
-    assert drag_onto(running, main, started, folder, dragsource, f"file://{pipe}") == "copied"
+    said, _ = drag_onto(running, main, started, folder, dragsource, f"file://{pipe}")
+    assert said == "copied"
     running.confirm(k.OPEN_FAILED)
     running.app.gone(k.OPEN_FAILED)
     running.app.control(main, "label", str(a))
@@ -88,6 +111,12 @@ def test_pipe_dropped(opened, started, folder, dragsource):
 def test_web_address_refused(opened, started, folder, dragsource):
     a = cfgfiles.make(folder / "a.cfg", 100, {8: 5})
     running, main = opened(a)
-    assert drag_onto(running, main, started, folder, dragsource,
-                     "https://example.org/game.cfg", taken=False) == "refused"
+    original = cfgfiles.make(folder / "original.cfg", 100, {8: 5})
+    said, source = drag_onto(running, main, started, folder, dragsource,
+                             "https://example.org/game.cfg", taken=False)
+    assert said == "refused"
+    end(source)
+    # The file open before is still the one an edit goes into.
     running.app.control(main, "label", str(a))
+    save_mouse(running, main, "9")
+    cfgfiles.expect(original, a, {8: 9}, within=10)
