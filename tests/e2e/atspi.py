@@ -53,8 +53,17 @@ def wait_for(condition, what, seconds=SECONDS, shown=None):
         pause = min(pause * 2, 0.1)
 
 
+# The roles by the names used here, whatever libatspi calls them (newer ones
+# call a push button "button").
+ROLES = {Atspi.Role.PUSH_BUTTON: "push button", Atspi.Role.TEXT: "text", Atspi.Role.ENTRY: "text",
+         Atspi.Role.CHECK_BOX: "check box", Atspi.Role.LABEL: "label",
+         Atspi.Role.COMBO_BOX: "combo box", Atspi.Role.ALERT: "alert", Atspi.Role.DIALOG: "dialog",
+         Atspi.Role.FILLER: "filler", Atspi.Role.FRAME: "frame", Atspi.Role.WINDOW: "window"}
+
+
 def role(node):
-    return node.get_role_name()
+    found = node.get_role()
+    return ROLES.get(found) or node.get_role_name()
 
 
 def name(node):
