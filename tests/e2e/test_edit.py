@@ -8,6 +8,7 @@ import pytest
 
 import atspi
 import cfgfiles
+import displays
 import kelmora as k
 import xwindow
 
@@ -177,3 +178,23 @@ def test_tab_order(opened, folder):
     step("shift+Tab")
     step("shift+Tab")
     expect(TAB_ORDER[-2:-4:-1])
+
+
+@pytest.mark.only("kwin", "the scales are KWin's; the run's own KWin shows its desktop at 125 %")
+@pytest.mark.parametrize("scale", [1.0, 1.5, 2.0], ids=lambda scale: f"{round(scale * 100)} %")
+def test_at_each_kwin_scale(program, folder, session, started, tmp_path_factory, version, scale):
+    # Opened, shown at its size, edited and saved on KWin at each scale a
+    # player's Plasma desktop offers.
+    game = cfgfiles.make(folder / "game.cfg", 60, {8: 5})
+    original = cfgfiles.make(folder / "original.cfg", 60, {8: 5})
+    with displays.KWin.at(scale)(tmp_path_factory.mktemp("kwin")) as shown:
+        running = k.Program(program, folder, session, shown, started,
+                            env=k.Program.private_env(folder))
+        main = running.open_at_start(game, version)
+        assert atspi.size(main) == (319, 377)
+        mouse = running.box(main, k.MOUSE)
+        running.type_into(main, mouse, "7")
+        running.app.until(lambda: atspi.text(mouse) == "7", "the mouse box to show 7")
+        running.press(main, k.SAVE_BUTTON)
+        cfgfiles.expect(original, game, {8: 7}, within=10)
+        started.stop()
