@@ -49,6 +49,8 @@ HW_CURSOR = "HW CURSOR(不建议开启)"
 VBLANK = "VBlank   (不建议开启)"
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+# What a Wayland client's protocol log says of the keyboard's coming and going.
+KEYBOARD = re.compile(r"wl_keyboard[@#]\d+\.(enter|leave)\(")
 A11Y_LAUNCHERS = ["/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"]
 
 
@@ -273,6 +275,8 @@ class Program:
             self.keyboard.focus_x_window(self.pid, atspi.name(window))
         self.app.until(lambda: atspi.has_state(window, atspi.Atspi.StateType.ACTIVE),
                        f"the window '{atspi.name(window)}' to have the keyboard")
+        if self.display.wayland:
+            self.app.until(self.has_keyboard, "the compositor to give the program the keyboard")
         if control is not None:
             atspi.act(control, "SetFocus")
             self.app.until(lambda: atspi.focused(control),
@@ -288,8 +292,15 @@ class Program:
 
     def app_ids(self):
         """The app ids the program gave its windows (its protocol log)."""
-        return re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)',
+        return re.findall(r'xdg_toplevel[@#]\d+\.set_app_id\("([^"]*)"\)',
                           self.log.read_text(errors="replace"))
+
+    def has_keyboard(self):
+        """Whether the compositor last told the program that the keyboard
+        came, not that it left (its protocol log): a window can be active
+        a little before the keys go to it."""
+        told = KEYBOARD.findall(self.log.read_text(errors="replace"))
+        return bool(told) and told[-1] == "enter"
 
 
 def copy_program(program, folder):
