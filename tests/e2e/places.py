@@ -35,8 +35,8 @@ def uncovered(main, other):
 
 
 # A grid of places on the screen whose steps all differ (step + i between the
-# i-th and the next), so that two neighbouring pointer events on a window
-# tell which places they were at.
+# i-th and the next), so that the pointer events a window is told of tell
+# which places they were at.
 STEP = 6
 
 
@@ -46,11 +46,6 @@ def grid(length):
         places.append(place)
         i += 1
     return places
-
-
-def _index(difference):
-    """Which place of the grid comes before a step that long."""
-    return round(difference) - STEP
 
 
 _EVENT = re.compile(r"wl_pointer[@#]\d+\.(?:enter\(\d+, wl_surface[@#]\d+, |motion\(\d+, )"
@@ -65,23 +60,38 @@ def _events(log, offset=0):
     return [(float(x), float(y)) for x, y in _EVENT.findall(tail)]
 
 
+def _offset(seen, places, scale):
+    """Where the window begins on the X screen along one way, from the places
+    (of its own, in the compositor's units) it was told the pointer was at:
+    the one offset that puts each of them on a place of the grid. The steps
+    all differ, so one offset fits as soon as a few places are told, however
+    many the compositor left out (some send the pointer's motion once a
+    frame); None while more than one fits."""
+    seen = sorted(seen)
+    fits = set()
+    for place in places:
+        offset = place - seen[0] * scale
+        if all(any(abs(offset + value * scale - other) < 0.75 for other in places)
+               for value in seen):
+            fits.add(round(offset))
+    return fits.pop() if len(fits) == 1 else None
+
+
 def _located(events, columns, rows, scale):
     """The window's box on the X screen, from the pointer events it was told
     of while the pointer went through the grid (each at the window's own
     coordinates, in the compositor's, which are the X screen's divided by the
-    scale); None unless it was told of two neighbouring places each way."""
+    scale); None unless they tell where it is."""
     xs = sorted({x for x, _ in events})
     ys = sorted({y for _, y in events})
     if len(xs) < 2 or len(ys) < 2:
         return None
-    i = _index((xs[1] - xs[0]) * scale)
-    j = _index((ys[1] - ys[0]) * scale)
-    if not (0 <= i < len(columns) and 0 <= j < len(rows)):
+    left, top = _offset(xs, columns, scale), _offset(ys, rows, scale)
+    if left is None or top is None:
         return None
-    # The first place the window was told of is the i-th column's, the j-th
-    # row's; the box spans the places it was told of.
-    return (columns[i], rows[j], int((xs[-1] - xs[0]) * scale) + 1,
-            int((ys[-1] - ys[0]) * scale) + 1)
+    # The box spans the places it was told of.
+    return (int(left + xs[0] * scale), int(top + ys[0] * scale),
+            int((xs[-1] - xs[0]) * scale) + 1, int((ys[-1] - ys[0]) * scale) + 1)
 
 
 def on_wayland(running, source, main):
@@ -110,7 +120,7 @@ def on_wayland(running, source, main):
     for log, offset, what in zip(logs, offsets, ("the drag source", "the main window")):
         found = _located(_events(log, offset), columns, rows, scale)
         if found is None:
-            raise AssertionError(f"{what} was told of no two neighbouring places of the pointer")
+            raise AssertionError(f"the pointer's places {what} was told of do not tell where it is")
         boxes.append(found)
     x, y, w, h = boxes[0]
     start = (x + w // 2, y + h // 2)

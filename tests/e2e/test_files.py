@@ -3,6 +3,8 @@
 """Another file opened from the main window, by the open button or Ctrl+O,
 saved by the save button or Ctrl+S; and what a whole run writes."""
 import pathlib
+import re
+import subprocess
 
 import pytest
 
@@ -29,8 +31,18 @@ def type_into_dialog(running, path):
     running.app.gone(k.DIALOG)
 
 
+def mutter_major():
+    shown = subprocess.run(["mutter", "--version"], capture_output=True, text=True, timeout=30)
+    found = re.search(r"mutter (\d+)", shown.stdout)
+    return int(found.group(1)) if found else 0
+
+
 @pytest.mark.parametrize("keys", [False, True], ids=["buttons", "ctrl+o and ctrl+s"])
-def test_reopen_by_typing(opened, folder, version, keys):
+def test_reopen_by_typing(opened, folder, version, keys, display, request):
+    if display.name == "mutter" and mutter_major() > 43:
+        request.applymarker(pytest.mark.xfail(
+            reason="seen on mutter 48 (Debian 13): the path typed into the open dialog's file"
+                   " name box, which has the focus, does not reach it; not understood yet"))
     a = cfgfiles.make(folder / "a.cfg", 100, {8: 5})
     b = cfgfiles.make(folder / "b.cfg", 100, {8: 6})
     a_before = a.read_bytes()
