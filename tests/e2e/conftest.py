@@ -16,6 +16,7 @@ import pathlib
 import shutil
 import subprocess
 import sys
+import tempfile
 
 import pytest
 
@@ -26,6 +27,7 @@ import displays  # noqa: E402
 import kelmora  # noqa: E402
 
 SKIPPED = 77
+OWN_BASETEMP = pytest.StashKey[str]()
 BY_NAME = {display.name: display for display in displays.DISPLAYS}
 
 
@@ -54,6 +56,16 @@ def pytest_configure(config):
     why = display.unavailable()
     if why:
         pytest.exit(f"skipped: {display.name} cannot run here: {why}", returncode=SKIPPED)
+    # The tests' folders in a private one, removed when the run ends.
+    if not config.option.basetemp:
+        config.option.basetemp = tempfile.mkdtemp(prefix="kelmora-e2e-")
+        config.stash[OWN_BASETEMP] = config.option.basetemp
+
+
+def pytest_unconfigure(config):
+    folder = config.stash.get(OWN_BASETEMP, None)
+    if folder:
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def own_network_namespace(config):
