@@ -38,6 +38,8 @@ def uncovered(main, other):
 # i-th and the next), so that the pointer events a window is told of tell
 # which places they were at.
 STEP = 6
+# How many times the pointer goes through the grid at the most.
+SWEEPS = 4
 
 
 def grid(length):
@@ -109,19 +111,26 @@ def on_wayland(running, source, main):
             words += ["mousemove", "--sync", str(x), str(y)]
     logs = [source.log, running.log]
     offsets = [log.stat().st_size for log in logs]
-    running.keyboard.mouse(*words)
-    counts = []
+    boxes = [None, None]
+    # A compositor that tells a client of the pointer once a frame leaves out
+    # most places of a sweep, and others in the next: the sweeps go on, each
+    # adding what it was told, until both windows are found.
+    for _ in range(SWEEPS):
+        running.keyboard.mouse(*words)
+        counts = []
 
-    def settled():
-        counts.append([len(_events(log, offset)) for log, offset in zip(logs, offsets)])
-        return len(counts) >= 3 and counts[-1] == counts[-2] == counts[-3]
-    atspi.wait_for(settled, "the clients to have their pointer events", 10)
-    boxes = []
-    for log, offset, what in zip(logs, offsets, ("the drag source", "the main window")):
-        found = _located(_events(log, offset), columns, rows, scale)
+        def settled():
+            counts.append([len(_events(log, offset)) for log, offset in zip(logs, offsets)])
+            return len(counts) >= 3 and counts[-1] == counts[-2] == counts[-3]
+        atspi.wait_for(settled, "the clients to have their pointer events", 10)
+        boxes = [_located(_events(log, offset), columns, rows, scale)
+                 for log, offset in zip(logs, offsets)]
+        if None not in boxes:
+            break
+    for found, what in zip(boxes, ("the drag source", "the main window")):
         if found is None:
-            raise AssertionError(f"the pointer's places {what} was told of do not tell where it is")
-        boxes.append(found)
+            raise AssertionError(f"the pointer's places {what} was told of in {SWEEPS} sweeps"
+                                 " do not tell where it is")
     x, y, w, h = boxes[0]
     start = (x + w // 2, y + h // 2)
     for fx, fy in SPOTS:
