@@ -26,6 +26,8 @@ set -euo pipefail
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$HERE/../scripts/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$HERE/../tests/e2e/xdotool.sh"
 
 QUICK=0
 while [[ ${1:-} == --* ]]; do

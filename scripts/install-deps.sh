@@ -51,12 +51,14 @@ case "${1:-}" in
         # own; ccache keeps the test builds' objects between runs; debootstrap
         # makes the newer Debian release's system the tests also run in. The
         # end-to-end runs start a desktop session's buses (D-Bus and the
-        # accessibility bus) around the program, as a player's desktop has;
-        # weston, KWin and mutter are the Wayland compositors they also run
-        # it in as a Wayland client (each nested in a private Xvfb, which
-        # gives it a keyboard and a pointer); KWin draws the title bars with
-        # Breeze, as on a Plasma desktop (without it, none at all).
-        # diffoscope says where two builds of a release file differ.
+        # accessibility bus) around the program, as a player's desktop has,
+        # and reach its controls over AT-SPI from a pytest package (Debian's
+        # pytest, GObject bindings and AT-SPI typelib); weston, KWin and
+        # mutter are the Wayland compositors they also run it in as a Wayland
+        # client (each nested in a private Xvfb, which gives it a keyboard and
+        # a pointer); KWin draws the title bars with Breeze, as on a Plasma
+        # desktop (without it, none at all). diffoscope says where two builds of
+        # a release file differ.
         packages+=("${package_tools[@]}"
                    clang clang-format libclang-rt-dev libc++-dev libc++abi-dev
                    xvfb xauth xdotool xclip x11-utils imagemagick
@@ -64,7 +66,8 @@ case "${1:-}" in
                    desktop-file-utils appstream lintian devscripts man-db
                    bindfs qt6-gtk-platformtheme ccache debootstrap
                    dbus-daemon dbus-bin at-spi2-core weston
-                   kwin-wayland kwin-style-breeze mutter diffoscope-minimal)
+                   kwin-wayland kwin-style-breeze mutter
+                   python3-pytest python3-gi gir1.2-atspi-2.0 diffoscope-minimal)
         ;;
     *)
         echo "usage: $0 [--package | --windows | --test]" >&2

@@ -1,18 +1,16 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: The Kelmora developers
 # shellcheck shell=bash
-# The shell library of the scripts that drive the real program or check a
-# release: the scripts' common start (arguments, a private work folder
-# removed at the end), reporting a failure, the version, the Wine
-# environment, driving the program on a private X server with xdotool (or as
-# a Wayland client of a private weston on it), and the end-to-end runs' scenario
-# runner.
+# The shell library of the scripts that build, check or drive the program: the
+# scripts' common start (arguments, a private work folder removed at the end),
+# reporting a failure, the version, the Wine environment, a network namespace
+# of their own, waiting on a condition. Driving a program on a private X
+# server with xdotool is tests/e2e/xdotool.sh's.
 # Sourced by every test and script that needs it (`grep -rl scripts/lib.sh`
 # lists them).
 #
-# The caller makes WORK with make_work before calling start_x. Every process
-# started here is recorded in the file PIDFILE (default $WORK/pids) and ended
-# by stop_started, and at the latest when the script ends.
+# Every process a script records in the file PIDFILE (default $WORK/pids,
+# tests/e2e/xdotool.sh's start_program) is ended when it ends.
 
 KELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -146,16 +144,12 @@ project_version() {
     sed -nE 's/^ *VERSION ([0-9.]+)$/\1/p' "$KELMORA_ROOT/CMakeLists.txt" | head -n1
 }
 
-# How long a run may wait for the caution box (the first window of a start)
-# and for every later window; Wine's first start in a prefix is slow.
-CAUTION_SECONDS=15
-WINDOW_SECONDS=10
-
 # wine_env <prefix> — the environment of every Wine run here: the prefix, and
 # tests/wine/wine.env (which the Windows build's tests get as well). From here
 # on windows are found by their titles alone (Wine's windows belong to
 # processes Wine starts itself), waits are longer, and Wine's server is ended
 # with the work folder. (start_program starts any .exe under Wine.)
+# shellcheck disable=SC2034  # the waits are tests/e2e/xdotool.sh's
 wine_env() {
     export WINEPREFIX=$1
     wine_settings
@@ -180,24 +174,6 @@ windows_path() {
     printf 'Z:%s' "${1//\//\\}"
 }
 
-# kelmora_titles <version> — the titles of the program's windows, as
-# anchored patterns for wait_window (*_TITLE), and the main window's and the
-# caution's as plain names (*_NAME). The version is the one of project(),
-# which the caller is given by CTest or the build.
-# shellcheck disable=SC2034  # the titles are for the caller
-kelmora_titles() {
-    MAIN_NAME="KelmoraV$1"
-    CAUTION_NAME=Kelmora
-    MAIN_TITLE="^${MAIN_NAME//./\\.}\$"
-    CAUTION_TITLE="^$CAUTION_NAME\$"
-    DIALOG_TITLE='^选择要打开的cfg文件！$'
-    ALREADY_RUNNING_TITLE='^凸 -_- 凸$'
-    WARNING_TITLE='^注意$'
-    OPEN_FAILED_TITLE='^程序终止$'
-    OUT_OF_RANGE_TITLE='^数值错误$'
-    SAVE_FAILED_TITLE='^未知错误！$'
-}
-
 # require_tools <program...> — exits with SKIPPED, naming what is missing,
 # when one of the programs cannot be found.
 require_tools() {
@@ -214,6 +190,7 @@ require_tools() {
 # wait_for <seconds> <command...>
 # Runs the command every 0.1 s until it succeeds; its output from the
 # successful run is left in WAIT_OUT. Fails with a message after <seconds>.
+# shellcheck disable=SC2034  # WAIT_OUT is for the caller
 wait_for() {
     local seconds=$1
     shift
@@ -228,201 +205,6 @@ wait_for() {
         fi
         sleep 0.1
     done
-}
-
-# Starts Xvfb on the first free display and exports DISPLAY.
-start_x() {
-    local fdfile=$WORK/xvfb.display
-    : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-        3>"$fdfile" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    echo "$XVFB_PID" >>"${PIDFILE:-$WORK/pids}"
-    # Xvfb writes the display number once it accepts connections.
-    if ! wait_for 20 grep -Eq '^[0-9]+$' "$fdfile"; then
-        echo "# Xvfb did not start:" >&2
-        sed 's/^/#   /' "$WORK/xvfb.log" >&2
-        return 1
-    fi
-    DISPLAY=":$(head -n1 "$fdfile")"
-    export DISPLAY
-}
-
-# Makes a private environment for one run of the program: its own HOME and
-# runtime directory.
-# private_env <dir>
-private_env() {
-    local dir=$1
-    mkdir -p "$dir/home" "$dir/run"
-    chmod 700 "$dir/run"
-    export HOME=$dir/home
-    export XDG_RUNTIME_DIR=$dir/run
-    export XDG_CONFIG_HOME=$dir/home/.config
-    export XDG_CACHE_HOME=$dir/home/.cache
-    export XDG_DATA_HOME=$dir/home/.local/share
-    if [[ -n ${UNDER_WAYLAND:-} ]]; then
-        export QT_QPA_PLATFORM=wayland
-    else
-        export QT_QPA_PLATFORM=xcb
-    fi
-    unset SESSION_MANAGER QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI || true
-}
-
-# start_program <binary> <log>  — starts it in the background (a .exe under
-# Wine, its output added to the log; under Wayland without DISPLAY, so that
-# it can only be a Wayland client, and with its protocol log, which tells
-# when it has the pointer: wayland_point), sets PROGRAM_PID.
-start_program() {
-    if [[ $1 == *.exe ]]; then
-        wine "$1" >>"$2" 2>&1 &
-    elif [[ -n ${UNDER_WAYLAND:-} ]]; then
-        env -u DISPLAY WAYLAND_DEBUG=1 "$1" >"$2" 2>&1 &
-    else
-        "$1" >"$2" 2>&1 &
-    fi
-    PROGRAM_PID=$!
-    echo "$PROGRAM_PID" >>"${PIDFILE:-$WORK/pids}"
-}
-
-# window_of <pid> <title regex> — the first visible window of that process
-# whose title matches (xdotool matches case-insensitively, so anchor it).
-window_of() {
-    if [[ -n ${UNDER_WAYLAND:-} ]]; then
-        wayland_window_of "$1" "$2" ""
-        return
-    fi
-    timeout 10 xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n1 | grep .
-}
-
-# another_window_of <pid> <title regex> <window id> — like window_of, but not
-# that window (a box that follows another with the same title).
-another_window_of() {
-    if [[ -n ${UNDER_WAYLAND:-} ]]; then
-        wayland_window_of "$1" "$2" "$3"
-        return
-    fi
-    timeout 10 xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null |
-        grep -vx "$3" | head -n1 | grep .
-}
-
-# window_titled <title regex> — the first visible window of any process with
-# that title: Wine's windows belong to processes Wine starts itself.
-window_titled() {
-    timeout 10 xdotool search --all --onlyvisible --name "$1" 2>/dev/null | head -n1 | grep .
-}
-
-# capture_settled <window> <output.png> — captures the window until two
-# captures in a row are the same and show a drawn window (not a blank of few
-# colours). Uses $WORK.
-capture_settled() {
-    rm -f "$WORK/shot.ppm" "$WORK/new.ppm"
-    wait_for 20 capture_once "$1" || return 1
-    convert "$WORK/new.ppm" -strip "$2"
-}
-capture_once() {
-    # PPM: pixels only, so equal pictures are equal files.
-    import -window "$1" "$WORK/new.ppm" || return 1
-    if [[ -f $WORK/shot.ppm ]] && cmp -s "$WORK/shot.ppm" "$WORK/new.ppm" &&
-        (($(identify -format '%k' "$WORK/new.ppm") > 16)); then
-        return 0
-    fi
-    mv "$WORK/new.ppm" "$WORK/shot.ppm"
-    return 1
-}
-
-# The window, or nothing once the process has ended (no use waiting longer).
-window_or_end() {
-    window_of "$1" "$2" || process_ended "$1"
-}
-
-# wait_window <seconds> <pid> <title regex> — sets WIN. Under Wine any
-# window with the title will do, and only the time limit ends the wait.
-# shellcheck disable=SC2034  # WIN is for the caller
-wait_window() {
-    local probe=(window_or_end "$2" "$3")
-    [[ -n ${UNDER_WINE:-} ]] && probe=(window_titled "$3")
-    if ! wait_for "$1" "${probe[@]}"; then
-        echo "# no window titled /$3/ from process $2; visible windows:" >&2
-        list_windows >&2
-        return 1
-    fi
-    if [[ -z $WAIT_OUT ]]; then
-        echo "# process $2 ended while a window titled /$3/ was awaited" >&2
-        return 1
-    fi
-    WIN=$WAIT_OUT
-}
-
-# confirm_caution <pid> — the first box of every start, confirmed.
-confirm_caution() {
-    wait_window "$CAUTION_SECONDS" "$1" "$CAUTION_TITLE"
-    keys "$WIN" Return
-}
-
-# open_in_dialog <pid> <path typed into the file-name box>
-open_in_dialog() {
-    wait_window "$WINDOW_SECONDS" "$1" "$DIALOG_TITLE"
-    type_into "$WIN" "$2"
-    keys "$WIN" Return
-}
-
-# open_at_start <pid> <path> — a start's way to its main window: the caution
-# confirmed, the file opened through the dialog. Sets MAIN.
-# shellcheck disable=SC2034  # MAIN is for the caller
-open_at_start() {
-    confirm_caution "$1"
-    open_in_dialog "$1" "$2"
-    wait_window "$WINDOW_SECONDS" "$1" "$MAIN_TITLE"
-    MAIN=$WIN
-}
-
-# expect_bytes [--within <seconds>] <original> <saved> [offset=byte ...]
-# The saved file is the original with exactly these bytes changed; with
-# --within, once it is so, waiting that long at the most.
-expect_bytes() {
-    local within=0
-    if [[ $1 == --within ]]; then
-        within=$2
-        shift 2
-    fi
-    python3 "$KELMORA_ROOT/scripts/expect-bytes.py" "$within" "$@"
-}
-
-list_windows() {
-    if [[ -n ${UNDER_WAYLAND:-} ]]; then
-        wayland_windows | sed 's/^/#   /'
-        return 0
-    fi
-    local w
-    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-        echo "#   $w pid=$(xdotool getwindowpid "$w" 2>/dev/null || echo ?) \"$(xdotool getwindowname "$w" 2>/dev/null)\""
-    done
-}
-
-# keys <window> <key...> — gives the window the keyboard, then presses keys.
-# Without a window manager nobody else moves the focus, so set it each time.
-# Under Wayland the compositor gives the keyboard to the window it shows on
-# top, and only takes the keys: that must be a window of this window's
-# program (wayland_on_top --process).
-keys() {
-    local win=$1
-    shift
-    if [[ -n ${UNDER_WAYLAND:-} ]]; then
-        wayland_on_top --process "$win" || return 1
-        timeout 20 xdotool key --delay 20 "$@"
-        return
-    fi
-    timeout 20 xdotool windowfocus --sync "$win" key --delay 20 "$@"
-}
-
-# type_into <window> <text>
-type_into() {
-    if [[ -n ${UNDER_WAYLAND:-} ]]; then
-        wayland_on_top --process "$1" || return 1
-        timeout 30 xdotool type --delay 10 -- "$2"
-        return
-    fi
-    timeout 30 xdotool windowfocus --sync "$1" type --delay 10 -- "$2"
 }
 
 # The process has ended (gone, or a zombie waiting to be reaped).
@@ -451,200 +233,4 @@ stop_started() {
         wait "$pid" 2>/dev/null || true
     done
     : >"$file"
-}
-
-# close_window <window> — asks the window to close as a window manager does:
-# WM_DELETE_WINDOW sent to it (xdotool has no way to send that), handled by
-# the X server before this returns.
-close_window() {
-    python3 "$KELMORA_ROOT/scripts/close-window.py" "$1"
-}
-
-# --- the program as a Wayland client ----------------------------------------
-# start_weston — starts the compositor weston on the X server start_x
-# started: on its X11 backend, whose one X window is weston's desktop
-# (1024x768, at the X screen's top left corner, so that a place on the desktop
-# is the same place in that window) and takes the X server's keyboard and
-# pointer, which xdotool drives; with the settings of tests/e2e/weston.ini and
-# its debug protocol, whose scene graph tells which windows it shows, where,
-# with which titles and app ids (wayland_windows). Exports WAYLAND_DISPLAY, an
-# absolute path, so that clients find the compositor whatever their own
-# runtime directory; sets WESTON_WINDOW. From then on (UNDER_WAYLAND) the
-# program starts without DISPLAY, as a Wayland client, and windows are found
-# and driven through the compositor.
-start_weston() {
-    local dir=$WORK/weston
-    mkdir -p "$dir"
-    chmod 700 "$dir"
-    XDG_RUNTIME_DIR=$dir weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 \
-        --config="$KELMORA_ROOT/tests/e2e/weston.ini" --socket=wayland-kelmora --debug \
-        >"$WORK/weston.log" 2>&1 &
-    echo $! >>"${PIDFILE:-$WORK/pids}"
-    export WAYLAND_DISPLAY=$dir/wayland-kelmora
-    if ! wait_for 20 wayland_windows || ! wait_for 10 xdotool search --class '^Weston Compositor$'; then
-        echo "# weston did not start:" >&2
-        sed 's/^/#   /' "$WORK/weston.log" >&2
-        return 1
-    fi
-    WESTON_WINDOW=$(head -n1 <<<"$WAIT_OUT")
-    timeout 10 xdotool windowfocus --sync "$WESTON_WINDOW"
-    UNDER_WAYLAND=true
-}
-
-# wayland_windows — the compositor's top-level windows, topmost first, one a
-# line: view, pid, the surface's x, y, width, height, the content's (the
-# window without the decorations its client draws), app id, title
-# (weston-windows.py).
-wayland_windows() {
-    python3 "$KELMORA_ROOT/scripts/weston-windows.py"
-}
-
-# wayland_window_of <pid> <title regex> <view to pass over, or empty> — the
-# first (topmost) window of that process whose title matches.
-wayland_window_of() {
-    local view pid title
-    while IFS=$'\t' read -r view pid _ _ _ _ _ _ _ _ _ title; do
-        if [[ $pid == "$1" && $title =~ $2 && $view != "$3" ]]; then
-            echo "$view"
-            return 0
-        fi
-    done < <(wayland_windows)
-    return 1
-}
-
-# wayland_window <view> — that window's line of wayland_windows; sets
-# WL_X, WL_Y, WL_WIDTH, WL_HEIGHT (the surface), WL_CX, WL_CY, WL_CWIDTH,
-# WL_CHEIGHT (the content), WL_APP_ID and WL_TITLE.
-# shellcheck disable=SC2034  # the fields are for the caller
-wayland_window() {
-    local line
-    line=$(wayland_windows | awk -F'\t' -v view="$1" '$1 == view' | grep .) || return 1
-    IFS=$'\t' read -r _ _ WL_X WL_Y WL_WIDTH WL_HEIGHT WL_CX WL_CY WL_CWIDTH WL_CHEIGHT \
-        WL_APP_ID WL_TITLE <<<"$line"
-}
-
-# wayland_on_top <view> — whether the compositor shows that window on top of
-# every other, the one it gives the keyboard, or (with --process) a window of
-# the same process, which the toolkit gives the keys to the window meant (a
-# pop-up list of the open dialog, which the toolkit may show as a window of its
-# own, takes them for the dialog); says which is on top when it is not.
-wayland_on_top() {
-    local process=false
-    if [[ $1 == --process ]]; then
-        process=true
-        shift
-    fi
-    local top own_pid
-    top=$(wayland_windows | head -n1)
-    [[ ${top%%$'\t'*} == "$1" ]] && return 0
-    if $process; then
-        own_pid=$(wayland_windows | awk -F'\t' -v view="$1" '$1 == view { print $2 }')
-        [[ -n $own_pid && $(cut -f2 <<<"$top") == "$own_pid" ]] && return 0
-    fi
-    echo "# window $1 is not on top; on top: $top" >&2
-    return 1
-}
-
-# wayland_point <x> <y> <protocol log> — moves the pointer to that place of
-# the desktop and waits until the client whose protocol log (WAYLAND_DEBUG)
-# that is has been told (the compositor sends the pointer's events to the
-# window under it, and a button pressed before would go astray).
-wayland_point() {
-    local before
-    before=$(grep -Ec 'wl_pointer[@#][0-9]+\.(enter|motion)\(' "$3")
-    # shellcheck disable=SC2317  # called through wait_for
-    told() {
-        timeout 10 xdotool mousemove --window "$WESTON_WINDOW" --sync "$1" "$2" mousemove_relative 1 0 \
-            mousemove --window "$WESTON_WINDOW" "$1" "$2" || return 1
-        (($(grep -Ec 'wl_pointer[@#][0-9]+\.(enter|motion)\(' "$3") > before))
-    }
-    wait_for 5 told "$@" && return 0
-    # Now and then no window at all gets the pointer (seen with weston 10, in
-    # the sanitizer build, after the open dialog's pop-up lists had come and
-    # gone; the cause is not known): a click on the empty desktop, as a
-    # user's, is tried once, and the run says so.
-    echo "# the pointer at $1,$2 reaches no window logged in $3; a click on the empty desktop" >&2
-    wayland_click_empty_desktop || return 1
-    if ! wait_for 5 told "$@"; then
-        echo "# the pointer at $1,$2 still reaches no window logged in $3" >&2
-        return 1
-    fi
-    echo "# the pointer reaches it after that click" >&2
-}
-
-# wayland_click_empty_desktop — a click on a corner of the desktop that no
-# window covers.
-wayland_click_empty_desktop() {
-    local corner x y covered
-    for corner in "2 2" "1021 2" "2 765" "1021 765"; do
-        read -r x y <<<"$corner"
-        covered=$(wayland_windows | awk -F'\t' -v x="$x" -v y="$y" \
-            '$3 <= x && x < $3 + $5 && $4 <= y && y < $4 + $6 { print $1 }')
-        if [[ -z $covered ]]; then
-            timeout 10 xdotool mousemove --window "$WESTON_WINDOW" --sync "$x" "$y" click 1
-            return
-        fi
-    done
-    echo "# every corner of the desktop is covered" >&2
-    return 1
-}
-
-# --- running scenarios ------------------------------------------------------
-# run_scenario <name> <function> — runs the function in a subshell of its
-# own, in a folder of its own under WORK with its own private environment
-# (private_env) and pid file, and reports "ok - <name>" or "not ok - <name>"
-# with what it said and its logs; counts PASSED and FAILED. skip_scenario
-# <name> <why> reports a case that is not run here, by name ("skip - <name>:
-# why"), and counts SKIPPED_CASES. scenarios_done prints the count and says
-# whether every scenario run passed.
-PASSED=0
-FAILED=0
-SKIPPED_CASES=0
-run_scenario() {
-    local name=$1 fn=$2 dir=$WORK/$2 rc=0
-    mkdir -p "$dir"
-    set +e
-    (
-        set -euo pipefail
-        PIDFILE=$dir/pids
-        # shellcheck disable=SC2317  # called by the trap
-        on_exit() {
-            local status=$?
-            if ((status != 0)); then
-                echo "# windows at the failure:"
-                list_windows
-            fi
-            stop_started
-        }
-        trap on_exit EXIT
-        private_env "$dir"
-        cd "$dir"
-        "$fn"
-    ) >"$dir/output" 2>&1
-    rc=$?
-    set -e
-    if ((rc == 0)); then
-        echo "ok - $name"
-        PASSED=$((PASSED + 1))
-    else
-        echo "not ok - $name"
-        sed 's/^/  /' "$dir/output"
-        local log
-        for log in "$dir"/*.log "$dir"/elsewhere/*.log; do
-            [[ -s $log ]] && { echo "  # $(basename "$log"):"; sed 's/^/  #   /' "$log"; }
-        done
-        FAILED=$((FAILED + 1))
-    fi
-}
-skip_scenario() {
-    echo "skip - $1: $2"
-    SKIPPED_CASES=$((SKIPPED_CASES + 1))
-}
-scenarios_done() {
-    if ((SKIPPED_CASES)); then
-        echo "$PASSED passed, $FAILED failed, $SKIPPED_CASES skipped"
-    else
-        echo "$PASSED passed, $FAILED failed"
-    fi
-    ((FAILED == 0))
 }

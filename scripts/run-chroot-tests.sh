@@ -66,7 +66,9 @@ run_package() {
         -- bash -c "set -e
             apt-get update -qq
             apt-get install -y --no-install-recommends /mnt/package/${deb##*/}
-            bash /src/tests/e2e/run.sh /usr/bin/kelmora $version"
+            for display in x11 weston; do
+                bash /src/tests/e2e/run.sh \$display /usr/bin/kelmora $version
+            done"
 }
 
 run_portable() {

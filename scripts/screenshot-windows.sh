@@ -14,6 +14,8 @@ set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/xdotool.sh"
 arguments 0 1 "[output.png]" "$@"
 kelmora_titles "$(project_version)"
 output=${1:-docs/windows.png}

@@ -23,6 +23,8 @@ set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/xdotool.sh"
 # Beside a Kelmora the user runs, which would stop the program started here.
 own_network_namespace "$0" "$@"
 # The player's home at a player's path, /home/player, on a tmpfs of a mount

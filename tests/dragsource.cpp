@@ -4,8 +4,10 @@
 // window that, when a mouse button is pressed on it, drags the address it was
 // given as text/uri-list (offering to copy it), as a file manager does, and
 // then says how the drag ended ("copied" when the target took it, "refused"
-// when it did not) and ends. It runs as a Wayland client of its own, so the
-// drag goes through the compositor's data device.
+// when it did not) and runs on until it is ended; on its errors it says each answer of the window
+// under the pointer ("answer: copy" or "answer: none"). As a Wayland client
+// the drag goes through the compositor's data device, as an X client through
+// XDND.
 //
 //   dragsource ADDRESS
 #include <QApplication>
@@ -15,7 +17,6 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace
@@ -41,13 +42,17 @@ protected:
         offer->setData(QStringLiteral("text/uri-list"), address_ + "\r\n");
         auto* drag = new QDrag(this);
         drag->setMimeData(offer);
+        // Each answer of the window under the pointer, for a run to wait on
+        // before it drops.
+        connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
+            std::fputs(action == Qt::CopyAction ? "answer: copy\n" : "answer: none\n", stderr);
+            std::fflush(stderr);
+        });
         const Qt::DropAction done = drag->exec(Qt::CopyAction);
         std::puts(done == Qt::CopyAction ? "copied" : "refused");
         std::fflush(stdout);
-        // Ends at once, as the run waits for it: a return through Qt's
-        // teardown right after a drag can stall, and the compositor removes
-        // the window with the connection anyway.
-        std::_Exit(0);
+        // Runs on until the run ends it: under XDND the target fetches the
+        // dropped data from here after the drop.
     }
 
 private:

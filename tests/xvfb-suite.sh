@@ -12,6 +12,8 @@ set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/e2e/xdotool.sh"
 
 arguments 3 "" "<theme> <theme plugin file> <suite> [arguments...]" "$@"
 theme=$1 plugin=$2

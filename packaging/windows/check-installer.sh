@@ -13,6 +13,8 @@ set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/xdotool.sh"
 arguments 2 2 "path/to/kelmora-installer.exe version" "$@"
 INSTALLER=$(realpath -e -- "$1")
 VERSION=$2

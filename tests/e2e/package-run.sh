@@ -3,31 +3,29 @@
 # SPDX-FileCopyrightText: The Kelmora developers
 #
 # Runs the program from a built Debian package, without installing it: the
-# package is unpacked with dpkg-deb into a private folder, and its kelmora is
-# started on a private Xvfb server. The caution box is confirmed, the sample
-# settings file is opened through the dialog, the main window must appear
-# with the caption of this version and the X11 class the desktop file names,
-# and closing it must end the program with status 0.
+# package is unpacked with dpkg-deb into a private folder, its desktop file
+# must name the X11 class, and its kelmora goes through the end-to-end
+# scenarios that show a whole start on a private X server (tests/e2e/run.sh):
+# the caution box, the sample opened through the dialog, the main window with
+# the caption of this version and the class the desktop file names, an edit
+# saved byte for byte, a second copy refused, nothing written but the opened
+# file and the end once the window is closed.
 #
 #   bash tests/e2e/package-run.sh path/to/kelmora_<version>_<arch>.deb <version> <app id>
 #
-# Runs in a network namespace of its own, so that it never meets a Kelmora
-# the user runs (own_network_namespace). Needs dpkg-deb, Xvfb, xdotool, xprop
-# (x11-utils), python3 and procps.
+# Needs dpkg-deb and what the end-to-end runs need (Xvfb, xdotool, xprop,
+# python3-pytest, python3-gi, gir1.2-atspi-2.0, at-spi2-core, dbus).
 set -euo pipefail
 
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+source "$HERE/../../scripts/lib.sh"
 arguments 3 3 "path/to/kelmora.deb version app-id" "$@"
-own_network_namespace "$0" "$@"
 DEB=$(realpath -e -- "$1")
 VERSION=$2
 APP_ID=$3
-kelmora_titles "$VERSION"
 
-export LC_ALL=C.UTF-8
 make_work pkg
-
 dpkg-deb -x "$DEB" "$WORK/root"
 program=$WORK/root/usr/bin/kelmora
 desktop=$WORK/root/usr/share/applications/$APP_ID.desktop
@@ -35,26 +33,6 @@ desktop=$WORK/root/usr/share/applications/$APP_ID.desktop
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [[ -n $wm_class ]] || fail "the desktop file names no StartupWMClass"
 
-start_x
-private_env "$WORK"
-sample=$WORK/home/settings.cfg
-cp "$KELMORA_ROOT/examples/sample.cfg" "$sample"
-before=$(sha256sum <"$sample")
-
-start_program "$program" "$WORK/kelmora.log"
-pid=$PROGRAM_PID
-open_at_start "$pid" "$sample"
-main=$MAIN
-
-# WM_CLASS(STRING) = "instance", "class"
-class=$(xprop -id "$main" WM_CLASS)
-echo "# $class"
-[[ $class == *", \"$wm_class\"" ]] || fail "window class is not the desktop file's $wm_class: $class"
-
-close_window "$main" || fail "could not ask the window to close"
-wait_for 10 process_ended "$pid" || fail "the program still runs after its window was closed"
-rc=0
-wait "$pid" || rc=$?
-((rc == 0)) || fail "the program ended with status $rc"
-[[ $(sha256sum <"$sample") == "$before" ]] || fail "closing without saving changed the file"
-echo "ok: the packaged program opened the sample as KelmoraV$VERSION and closed"
+bash "$HERE/run.sh" x11 "$program" "$VERSION" --wm-class="$wm_class" \
+    -k "edit_and_save or test_second_copy or writes_nothing"
+echo "ok: the packaged program ran as KelmoraV$VERSION with the class $wm_class"

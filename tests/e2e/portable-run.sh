@@ -6,10 +6,9 @@
 # installed, unpacks the archive into a private folder, lets ldd resolve
 # every piece of it (the program, its libraries, its plugins) against this
 # system (the libraries of the folder's lib/fallback/ the system's where it
-# has them, else the folder's), runs the whole end-to-end test (run.sh: the caution box, the open
-# dialog, the window with the sample file, edits saved byte for byte, a
-# second copy refused, nothing written but the opened file) on the unpacked
-# program, and checks that nothing in the folder changed meanwhile.
+# has them, else the folder's), runs every end-to-end scenario on a private X
+# server (run.sh) on the unpacked program, and checks that nothing in the
+# folder changed meanwhile.
 #
 #   bash tests/e2e/portable-run.sh path/to/kelmora-<version>-linux-x86_64.tar.gz <version>
 #
@@ -57,7 +56,7 @@ for file in "$folder"/lib/fallback/*; do
 done
 
 touch "$WORK/before"
-bash "$HERE/run.sh" "$folder/kelmora" "$VERSION"
+bash "$HERE/run.sh" x11 "$folder/kelmora" "$VERSION"
 changed=$(find "$folder" -newer "$WORK/before")
 [[ -z $changed ]] || fail "written in the folder while it ran: $changed"
 echo "ok: the portable folder ran here, and nothing in it changed"

@@ -15,6 +15,8 @@ set -euo pipefail
 
 # shellcheck source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/xdotool.sh"
 arguments 2 2 "path/to/kelmora.exe version" "$@"
 EXE=$(realpath -e -- "$1")
 VERSION=$2
