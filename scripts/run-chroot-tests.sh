@@ -59,13 +59,16 @@ run_package() {
     local desktop
     desktop=$(bash scripts/chroot.sh make desktop scripts/chroot-desktop.sh | tail -n1)
     mkdir -p "$KELMORA_CACHE/apt-archives-debian-$KELMORA_CHROOT_SUITE/partial"
-    # On a throw-away layer, so the desktop system stays without Qt.
+    # On a throw-away layer, so the desktop system stays without Qt. The
+    # package is installed as a player's apt installs it, with what it
+    # recommends: Qt's Wayland plugin (qt6-wayland), without which the
+    # program is no Wayland client.
     bash scripts/chroot.sh run "$desktop" --scratch \
         --bind "$KELMORA_ROOT:/src:ro" --bind "$KELMORA_ROOT/build/package:/mnt/package:ro" \
         --bind "$KELMORA_CACHE/apt-archives-debian-$KELMORA_CHROOT_SUITE:/var/cache/apt/archives" \
         -- bash -c "set -e
             apt-get update -qq
-            apt-get install -y --no-install-recommends /mnt/package/${deb##*/}
+            apt-get install -y /mnt/package/${deb##*/}
             for display in x11 weston; do
                 bash /src/tests/e2e/run.sh \$display /usr/bin/kelmora $version
             done"
