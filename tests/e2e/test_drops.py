@@ -16,11 +16,7 @@ import places
 
 
 @pytest.fixture
-def dragsource(pytestconfig, display):
-    if display.name in ("kwin", "mutter"):
-        pytest.skip(f"{display.name} tells a client of the pointer's motion once a frame, not at"
-                    " each place it passes, so the clients' protocol logs do not tell where the"
-                    " windows are; the drop through the data device runs on weston")
+def dragsource(pytestconfig):
     path = pytestconfig.getoption("dragsource")
     if not path:
         pytest.skip("no --dragsource given")
