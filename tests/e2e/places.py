@@ -71,21 +71,27 @@ def _fit(seen, places, scale):
     """Where the window begins on the X screen along one way, and the places
     (of its own, in the compositor's units) it was told the pointer entered
     at that this offset puts on places of the grid: the offset that puts the
-    most of them there. The steps all differ, so another offset puts few of
-    them on the grid, however many the compositor left out; a place told
-    while the compositor was still placing the window fits none. None while
-    no offset fits more than any other."""
-    grid_places = set(places)
+    most of them there. A compositor may round them to its whole units (KWin
+    6 does), so each is off by up to half a unit, and the offsets found from
+    two of them by up to a unit. The steps all differ, so another offset
+    puts few of them on the grid, however many the compositor left out; a
+    place told while the compositor was still placing the window fits none.
+    None while no offset fits more than any other."""
 
     def fitting(offset):
-        return [value for value in seen if round(offset + value * scale) in grid_places
-                and abs(offset + value * scale - round(offset + value * scale)) < 0.75]
-    counted = sorted(((len(fits), offset, fits) for offset in
-                      {round(place - value * scale) for place in places for value in seen}
-                      if len(fits := fitting(offset)) >= 2), reverse=True)
-    if not counted or (len(counted) > 1 and counted[1][0] == counted[0][0]):
+        return [value for value in seen
+                if any(abs(offset + value * scale - place) <= scale for place in places)]
+    counted = [(len(fits), offset, fits) for offset in
+               {place - value * scale for place in places for value in seen}
+               if len(fits := fitting(offset)) >= 2]
+    if not counted:
         return None
-    return counted[0][1], sorted(counted[0][2])
+    most = max(count for count, _, _ in counted)
+    best = [(offset, fits) for count, offset, fits in counted if count == most]
+    offsets = [offset for offset, _ in best]
+    if max(offsets) - min(offsets) > 2 * scale:
+        return None
+    return sum(offsets) / len(offsets), sorted({value for _, fits in best for value in fits})
 
 
 def _located(events, columns, rows, scale):
