@@ -73,16 +73,21 @@ def _fit(seen, places, scale):
     at that this offset puts on places of the grid: the offset that puts the
     most of them there. A compositor may round them to its whole units (KWin
     6 does), so each is off by up to half a unit, and the offsets found from
-    two of them by up to a unit. The steps all differ, so another offset
+    the offset found from one of them by as much. The steps all differ, so another offset
     puts few of them on the grid, however many the compositor left out; a
     place told while the compositor was still placing the window fits none.
     None while no offset fits more than any other."""
 
+    # Each within half a unit and a little of a place; the offsets tried go
+    # in quarters of a pixel around those that put one place on the grid.
+    near = 0.5 * scale + 0.25
+
     def fitting(offset):
         return [value for value in seen
-                if any(abs(offset + value * scale - place) <= scale for place in places)]
+                if any(abs(offset + value * scale - place) <= near for place in places)]
     counted = [(len(fits), offset, fits) for offset in
-               {place - value * scale for place in places for value in seen}
+               {round(place - value * scale) + quarter / 4 for place in places for value in seen
+                for quarter in range(-4, 5)}
                if len(fits := fitting(offset)) >= 2]
     if not counted:
         return None
