@@ -50,47 +50,65 @@ def grid(length):
     return places
 
 
-_EVENT = re.compile(r"wl_pointer[@#]\d+\.(?:enter\(\d+, wl_surface[@#]\d+, |motion\(\d+, )"
+# Only the pointer's entering a surface is counted, not its motion on it:
+# some compositors leave most motion out (they tell of it once a frame) and
+# KWin rounds it to whole units of its own, while the place where the pointer
+# entered is told exactly.
+_EVENT = re.compile(r"wl_pointer[@#]\d+\.enter\(\d+, wl_surface[@#]\d+, "
                     r"(-?[\d.]+), (-?[\d.]+)\)")
 
 
 def _events(log, offset=0):
-    """The pointer events in the client's protocol log past the offset."""
+    """The places where the pointer entered the client's surfaces, in its
+    protocol log past the offset."""
     with open(log, "rb") as read:
         read.seek(offset)
         tail = read.read().decode(errors="replace")
     return [(float(x), float(y)) for x, y in _EVENT.findall(tail)]
 
 
-def _offset(seen, places, scale):
-    """Where the window begins on the X screen along one way, from the places
-    (of its own, in the compositor's units) it was told the pointer was at:
-    the one offset that puts each of them on a place of the grid. The steps
-    all differ, so one offset fits as soon as a few places are told, however
-    many the compositor left out (some send the pointer's motion once a
-    frame); None while more than one fits."""
-    seen = sorted(seen)
-    fits = set()
-    for place in places:
-        offset = place - seen[0] * scale
-        if all(any(abs(offset + value * scale - other) < 0.75 for other in places)
-               for value in seen):
-            fits.add(round(offset))
-    return fits.pop() if len(fits) == 1 else None
+def _fit(seen, places, scale):
+    """Where the window begins on the X screen along one way, and the places
+    (of its own, in the compositor's units) it was told the pointer entered
+    at that this offset puts on places of the grid: the offset that puts the
+    most of them there. A compositor may round them to its whole units (KWin
+    6 does), so each is off by up to half a unit, and the offsets found from
+    the offset found from one of them by as much. The steps all differ, so another offset
+    puts few of them on the grid, however many the compositor left out; a
+    place told while the compositor was still placing the window fits none.
+    None while no offset fits more than any other."""
+
+    # Each within half a unit and a little of a place; the offsets tried go
+    # in quarters of a pixel around those that put one place on the grid.
+    near = 0.5 * scale + 0.25
+
+    def fitting(offset):
+        return [value for value in seen
+                if any(abs(offset + value * scale - place) <= near for place in places)]
+    counted = [(len(fits), offset, fits) for offset in
+               {round(place - value * scale) + quarter / 4 for place in places for value in seen
+                for quarter in range(-4, 5)}
+               if len(fits := fitting(offset)) >= 2]
+    if not counted:
+        return None
+    most = max(count for count, _, _ in counted)
+    best = [(offset, fits) for count, offset, fits in counted if count == most]
+    offsets = [offset for offset, _ in best]
+    if max(offsets) - min(offsets) > 2 * scale:
+        return None
+    return sum(offsets) / len(offsets), sorted({value for _, fits in best for value in fits})
 
 
 def _located(events, columns, rows, scale):
-    """The window's box on the X screen, from the pointer events it was told
-    of while the pointer went through the grid (each at the window's own
+    """The window's box on the X screen, from the places the pointer entered
+    it at while it went through the grid (each at the window's own
     coordinates, in the compositor's, which are the X screen's divided by the
     scale); None unless they tell where it is."""
-    xs = sorted({x for x, _ in events})
-    ys = sorted({y for _, y in events})
-    if len(xs) < 2 or len(ys) < 2:
+    across = _fit({x for x, _ in events}, columns, scale)
+    down = _fit({y for _, y in events}, rows, scale)
+    if across is None or down is None:
         return None
-    left, top = _offset(xs, columns, scale), _offset(ys, rows, scale)
-    if left is None or top is None:
-        return None
+    (left, xs), (top, ys) = across, down
     # The box spans the places it was told of.
     return (int(left + xs[0] * scale), int(top + ys[0] * scale),
             int((xs[-1] - xs[0]) * scale) + 1, int((ys[-1] - ys[0]) * scale) + 1)
@@ -105,16 +123,23 @@ def on_wayland(running, source, main):
     scale = getattr(display, "scale", 1.0)
     width, height = (int(n) for n in display._screen().split("x"))
     columns, rows = grid(width), grid(height)
+    # Along the rows, then down the columns: the pointer enters each window
+    # once on each row that crosses it (at the same column) and once on each
+    # column (at the same row), so the rows tell where it is from top to
+    # bottom and the columns from left to right.
     words = []
     for y in rows:
         for x in columns:
             words += ["mousemove", "--sync", str(x), str(y)]
+    for x in columns:
+        for y in rows:
+            words += ["mousemove", "--sync", str(x), str(y)]
     logs = [source.log, running.log]
     offsets = [log.stat().st_size for log in logs]
     boxes = [None, None]
-    # A compositor that tells a client of the pointer once a frame leaves out
-    # most places of a sweep, and others in the next: the sweeps go on, each
-    # adding what it was told, until both windows are found.
+    # A compositor may leave out places of a sweep, and others in the next:
+    # the sweeps go on, each adding what it was told, until both windows are
+    # found.
     for _ in range(SWEEPS):
         running.keyboard.mouse(*words)
         counts = []

@@ -41,8 +41,10 @@ def mutter_major():
 def test_reopen_by_typing(opened, folder, version, keys, display, request):
     if display.name == "mutter" and mutter_major() > 43:
         request.applymarker(pytest.mark.xfail(
-            reason="seen on mutter 48 (Debian 13): the path typed into the open dialog's file"
-                   " name box, which has the focus, does not reach it; not understood yet"))
+            reason="seen on mutter 48 (Debian 13): each key reaches the program (wl_keyboard.key"
+                   " in its protocol log), but from where the typed path matches a folder on,"
+                   " keys are lost or lose Shift ('test_reopen' arrives as 'test-eopen'), with"
+                   " Qt's text-input or without it (QT_IM_MODULE=none); not understood yet"))
     a = cfgfiles.make(folder / "a.cfg", 100, {8: 5})
     b = cfgfiles.make(folder / "b.cfg", 100, {8: 6})
     a_before = a.read_bytes()
