@@ -23,6 +23,9 @@ FIRST=$(realpath -e -- "$1")
 AGAIN=$(realpath -m -- "$2")
 QT=$(sed -n 's/^KELMORA_QT_WINDOWS:PATH=//p' "$FIRST/CMakeCache.txt")
 [[ -n $QT ]] || fail "$FIRST/CMakeCache.txt names no KELMORA_QT_WINDOWS"
+# The prefix's own folder: were it a symbolic link, the copy below would be
+# the link, and removing the copy's facts would remove the prefix's.
+QT=$(realpath -e -- "$QT")
 [[ -d $QT/share/kelmora/build-facts ]] || fail "$QT keeps no build facts to give the copy"
 
 # The copy's files are hard links: nothing here changes a file of Qt, the
