@@ -36,23 +36,22 @@ def close_main(running, display, version):
 
 def refused_while_modal(running, main, display, version, folder):
     short = cfgfiles.make(folder / "short.cfg", 10)
-    running.keyboard_to(main)
-    running.keyboard.press("ctrl+o")
-    running.choose(short)
-    box = running.window(k.OPEN_FAILED)
-    close_main(running, display, version)
-    running.press(box, k.OK)
-    running.app.gone(k.OPEN_FAILED)
-    assert running.running() and running.app.has_window(k.MAIN_PREFIX + version), \
-        "the window closed while a message box was up"
 
-    running.press(main, k.OPEN_BUTTON)
-    dialog = running.window(k.DIALOG)
-    close_main(running, display, version)
-    running.press(dialog, k.DIALOG_CANCEL)
-    running.app.gone(k.DIALOG)
-    assert running.running() and running.app.has_window(k.MAIN_PREFIX + version), \
-        "the window closed while the open dialog was up"
+    def refused_open():
+        running.keyboard_to(main)
+        running.keyboard.press("ctrl+o")
+        running.choose(short)
+
+    for show, title, dismiss, what in (
+            (refused_open, k.OPEN_FAILED, k.OK, "a message box"),
+            (lambda: running.press(main, k.OPEN_BUTTON), k.DIALOG, k.DIALOG_CANCEL, "the open dialog")):
+        show()
+        modal = running.window(title)
+        close_main(running, display, version)
+        running.press(modal, dismiss)
+        running.app.gone(title)
+        assert running.running() and running.app.has_window(k.MAIN_PREFIX + version), \
+            f"the window closed while {what} was up"
 
 
 def test_close_rounds(start, folder, display, version, busy):
