@@ -43,8 +43,10 @@ first=$PROGRAM_PID
 open_at_start "$first" "$(windows_path "$WORK/game.cfg")"
 echo "ok: caution, open dialog and the main window with the sample"
 
-# Command1 has the focus; two tabs reach JJJ(0), the screen width.
-keys "$MAIN" Tab Tab ctrl+a
+# The screen width's box, found in the form by its name, clicked and its
+# text selected.
+click_control "$MAIN" JJJ_0
+keys "$MAIN" ctrl+a
 type_into "$MAIN" 1280
 keys "$MAIN" ctrl+s
 # 1280 = 00 05

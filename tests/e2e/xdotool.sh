@@ -198,6 +198,19 @@ type_into() {
     timeout 30 xdotool windowfocus --sync "$1" type --delay 10 -- "$2"
 }
 
+# point_at <window> <name> — the keyboard to the window, the pointer over the
+# middle of its control of that name, found in the form (for the runs without
+# an accessibility tree to find it by); click_control also clicks it.
+point_at() {
+    local at
+    at=$(python3 "$KELMORA_ROOT/tests/e2e/form.py" middle "$2") || return 1
+    # shellcheck disable=SC2086  # the x and the y
+    timeout 20 xdotool windowfocus --sync "$1" mousemove --window "$1" --sync $at
+}
+click_control() {
+    point_at "$1" "$2" && timeout 20 xdotool click 1
+}
+
 # close_window <window> — asks the window to close as a window manager does:
 # WM_DELETE_WINDOW sent to it (xdotool has no way to send that), handled by
 # the X server before this returns.
