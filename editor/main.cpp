@@ -60,6 +60,12 @@ int main(int argc, char* argv[])
     // ending the program; Qt's dialog keeps no history anywhere.
     kelmora::system::ignoreWriteLimitSignal();
     kelmora::system::keepNoToolkitSettings();
+    // The window looks the same on every desktop, so the toolkit needs no
+    // platform theme of the desktop's: under GNOME that would be Qt's GTK
+    // theme, which starts GTK, and GTK writes its settings, talks to dconf
+    // and ends the program where it cannot open the display itself. A theme
+    // the user names in QT_QPA_PLATFORMTHEME is still the user's.
+    QGuiApplication::setDesktopSettingsAware(false);
 
     qtHandler = qInstallMessageHandler(startingHandler);
     QApplication app(argc, argv);

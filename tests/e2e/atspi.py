@@ -4,7 +4,6 @@
 AT-SPI: found by role and accessible name, pressed with their actions, read
 through the Text interface. Every wait is on a condition, with a bound, and a
 wait that runs out says what it waited for and what the program showed."""
-import re
 import time
 import warnings
 
@@ -19,8 +18,6 @@ warnings.filterwarnings("ignore", category=DeprecationWarning, module=__name__)
 
 # How long a wait for a window or a control may take at the most.
 SECONDS = 15
-# A mnemonic after a caption.
-MNEMONIC = re.compile(r"\(&?[A-Z]\)")
 # How long an action's answer is awaited before the caller goes on.
 ACTION_MILLISECONDS = 1500
 
@@ -163,9 +160,8 @@ def outline(node, depth=0):
 
 
 def application(pid):
-    """The program's application on the accessibility bus, or None. Under
-    GNOME, the GTK platform theme of Qt registers a second, empty application
-    for the same process, with the toolkit GTK: the one taken is Qt's."""
+    """The program's application on the accessibility bus (its process's,
+    with the toolkit Qt), or None."""
     desktop = Atspi.get_desktop(0)
     for app in children(desktop):
         try:
@@ -229,13 +225,10 @@ class App:
         self._wait(lambda: not self.has_window(title), f"the window '{title}' to go", seconds)
 
     def control(self, within, role_, name_, seconds=SECONDS):
-        """The control of that role and accessible name in the window. A
-        button's caption may carry the mnemonic a desktop's platform theme
-        gives the standard buttons ("确定(O)" under GNOME)."""
+        """The control of that role and accessible name in the window."""
         def found():
             for node in walk(within):
-                if role(node) == role_ and (name(node) == name_ or role_ == "push button" and
-                                            MNEMONIC.fullmatch(name(node).removeprefix(name_))):
+                if role(node) == role_ and name(node) == name_:
                     return node
             return None
         return self._wait(found, f"the {role_} '{name_}' in '{name(within)}'", seconds)

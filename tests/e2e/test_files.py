@@ -94,7 +94,4 @@ def test_writes_nothing_but_the_opened_file(opened, folder, display, version):
         assert running.wait_end(what="the program to end after its window was closed") == 0
     changed = sorted(str(path) for top in (home, tmp, folder / "run")
                      for path in top.rglob("*") if path.stat().st_mtime_ns > stamp)
-    if display.name == "mutter" and changed != [str(game)]:
-        pytest.xfail("under GNOME, Qt's GTK platform theme starts GTK, which writes its settings"
-                     f" and its accessibility socket: {changed}")
     assert changed == [str(game)], f"changed besides the opened file: {changed}"

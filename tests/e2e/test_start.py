@@ -80,18 +80,6 @@ def guard_names():
         return [line.split()[-1] for line in table if line.split()[-1].startswith("@Kelmora-")]
 
 
-# Under GNOME, Qt's GTK platform theme starts GTK, which finds no display
-# without a runtime folder and ends the process before any window shows.
-GTK_WITHOUT_RUNTIME = "under GNOME a copy started without a runtime folder ends at once: Qt's GTK" \
-    " platform theme starts GTK, which cannot open the display, and GTK ends the process"
-
-
-def fails_under_gnome(request, display, why):
-    """Runs the test, which must fail under GNOME for that reason."""
-    if display.name == "mutter":
-        request.applymarker(pytest.mark.xfail(reason=why, strict=True))
-
-
 def start_second_copy(start, folder, log):
     """Another copy of the same user, from another environment: no runtime
     folder, another home, as under su or from a launcher that cleans it."""
@@ -103,10 +91,9 @@ def start_second_copy(start, folder, log):
                       "XDG_DATA_HOME": str(home / ".local/share")}, name=log)
 
 
-def test_second_copy(opened, start, folder, display, version, request):
+def test_second_copy(opened, start, folder, display, version):
     # The second copy shows the box that says a copy runs, never the open
     # dialog, and ends once the box is confirmed; the first runs on.
-    fails_under_gnome(request, display, GTK_WITHOUT_RUNTIME)
     game = cfgfiles.make(folder / "game.cfg", 100, {(16, 2): 800, (20, 2): 600})
     first, main = opened(game)
     assert f"@Kelmora-{os.getuid()}-0" in guard_names(), "the first copy holds no guard name"
@@ -123,11 +110,10 @@ def test_second_copy(opened, start, folder, display, version, request):
     assert first.main_window(version).path == main.path, "the first copy's window is gone"
 
 
-def test_second_copy_ends_every_time(opened, start, folder, display, request):
+def test_second_copy_ends_every_time(opened, start, folder):
     # Round after round, a second copy whose last window is its box ends each
     # time that box is confirmed (a hang in the toolkit's teardown of the
     # display connection would keep it running, now and then, for ever).
-    fails_under_gnome(request, display, GTK_WITHOUT_RUNTIME)
     opened(cfgfiles.make(folder / "game.cfg", 100))
     for round_ in range(1, 21):
         second = start_second_copy(start, folder, f"second-{round_}")
