@@ -140,14 +140,14 @@ open_kelmora() {
     MAIN=$WIN
 }
 
-# save_kelmora <file> — presses 保存 (one Tab from the focused 打开cfg文件
-# button). Sets SAVE_NS (press -> file closed after writing) and SAVE_IO_NS
-# (the file's open -> close).
+# save_kelmora <file> — clicks 保存, the pointer over it (found in the form
+# by its name). Sets SAVE_NS (press -> file closed after writing) and
+# SAVE_IO_NS (the file's open -> close).
 # shellcheck disable=SC2034  # the figures are for the caller
 save_kelmora() {
-    keys "$MAIN" Tab
+    point_at "$MAIN" Command2
     sync
-    read -r SAVE_NS SAVE_IO_NS < <("$XPROBE" key space 300 --close-write --file "$1")
+    read -r SAVE_NS SAVE_IO_NS < <("$XPROBE" key button1 300 --close-write --file "$1")
 }
 
 # open_save_run <file> <keep|stop> — one run of the open and save figures,

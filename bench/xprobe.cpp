@@ -11,7 +11,8 @@
 //       creates <ready file> once it listens, then prints "<window> <time>"
 //       when a top-level window with exactly that title is mapped.
 //   xprobe key <keysym> <timeout s> (--map <title> | --close-write) [--file <path>]
-//       presses and releases the key in the focused window, waits until a
+//       presses and releases the key in the focused window (or, given as
+//       button1, the pointer's first button where the pointer is), waits until a
 //       window with that title is mapped or the file is closed after writing,
 //       and prints "<from press> <from first open of the file to its close>"
 //       (the second figure is -1 when the file was not opened).
@@ -171,18 +172,18 @@ int stamp(const std::string& file, char** program)
 }
 
 // XTEST from the library that xdotool brings along; no development package is
-// needed for one function.
-using FakeKeyEvent = int (*)(Display*, unsigned int, int, unsigned long);
+// needed for two functions. A key and a button are pressed alike.
+using FakeEvent = int (*)(Display*, unsigned int, int, unsigned long);
 
-FakeKeyEvent fakeKeyEvent()
+FakeEvent fakeEvent(const char* name)
 {
     void* library = dlopen("libXtst.so.6", RTLD_NOW);
     if (library == nullptr) {
         die("libXtst.so.6 is missing");
     }
-    auto* function = reinterpret_cast<FakeKeyEvent>(dlsym(library, "XTestFakeKeyEvent"));
+    auto* function = reinterpret_cast<FakeEvent>(dlsym(library, name));
     if (function == nullptr) {
-        die("XTestFakeKeyEvent is missing");
+        die(std::string(name) + " is missing");
     }
     return function;
 }
@@ -214,11 +215,13 @@ int key(int argc, char** argv)
     }
 
     Display* display = openDisplay();
-    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysym.c_str()));
+    const bool button = keysym == "button1";
+    const unsigned int code =
+        button ? 1 : XKeysymToKeycode(display, XStringToKeysym(keysym.c_str()));
     if (code == 0) {
         die("no key for " + keysym);
     }
-    const FakeKeyEvent press = fakeKeyEvent();
+    const FakeEvent press = fakeEvent(button ? "XTestFakeButtonEvent" : "XTestFakeKeyEvent");
     std::optional<MapWatch> watch;
     if (mapTitle) {
         watch.emplace(display, *mapTitle);
