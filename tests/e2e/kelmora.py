@@ -51,6 +51,10 @@ VBLANK = "VBlank   (不建议开启)"
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 # What a Wayland client's protocol log says of the keyboard's coming and going.
 KEYBOARD = re.compile(r"wl_keyboard[@#]\d+\.(enter|leave)\(")
+# The keys of the characters a path may hold that are not named by the
+# character itself, and whether Shift goes with the key.
+KEYS = {"/": ("slash", False), ".": ("period", False), "-": ("minus", False),
+        "_": ("minus", True), " ": ("space", False)}
 A11Y_LAUNCHERS = ["/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"]
 
 
@@ -172,6 +176,12 @@ class Keyboard:
     def type(self, text):
         self._xdotool("type", "--delay", "10", "--", text)
 
+    def down(self, key):
+        self._xdotool("keydown", key)
+
+    def up(self, key):
+        self._xdotool("keyup", key)
+
     def mouse(self, *words):
         self._xdotool(*words)
 
@@ -289,6 +299,39 @@ class Program:
         self.app.until(lambda: atspi.selected_text(box) == atspi.text(box),
                        f"the text of '{atspi.name(box)}' selected")
         self.keyboard.type(value)
+
+    def type_by_key(self, box, text):
+        """Types the text into the box (which has the keyboard) as a person
+        does: one key at a time, each waited on until the box shows it, Shift
+        held down until then.
+
+        Typed as fast as xdotool types (a key every 10 ms), mutter 48 nested
+        on X11 loses keys and Shift while the box's completer list is up: it
+        sends the keys to the list's surface one frame late, in bunches, but
+        Shift's coming and going (wl_keyboard.modifiers) at once, so that a
+        Shift pressed and let go within that frame comes before its key
+        ('_' arrives as '-'); when the list closes, a key still waiting is
+        dropped (the keyboard's enter on the dialog lists it as held), and
+        after a Shift that went so, mutter reports Shift held for good. With
+        a key every 80 ms or more, or a key at a time, nothing is lost."""
+        typed = atspi.text(box)
+        for char in text:
+            key, shift = KEYS.get(char, (char, False))
+            if char.isupper():
+                key, shift = char.lower(), True
+            if shift:
+                self.keyboard.down("shift")
+            if char.isascii() and (char.isalnum() or char in KEYS):
+                self.keyboard.press(key)
+            else:
+                self.keyboard.type(char)
+            typed += char
+            try:
+                self.app.until(lambda: atspi.text(box) == typed,
+                               f"'{atspi.name(box)}' to show {typed!r} after the key {char!r}")
+            finally:
+                if shift:
+                    self.keyboard.up("shift")
 
     def app_ids(self):
         """The app ids the program gave its windows (its protocol log)."""
