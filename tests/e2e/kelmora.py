@@ -305,26 +305,31 @@ class Program:
         does: one key at a time, each waited on until the box shows it, Shift
         held down until then.
 
-        Typed as fast as xdotool types (a key every 10 ms), mutter 48 nested
-        on X11 loses keys and Shift while the box's completer list is up: it
-        sends the keys to the list's surface one frame late, in bunches, but
-        Shift's coming and going (wl_keyboard.modifiers) at once, so that a
-        Shift pressed and let go within that frame comes before its key
-        ('_' arrives as '-'); when the list closes, a key still waiting is
-        dropped (the keyboard's enter on the dialog lists it as held), and
-        after a Shift that went so, mutter reports Shift held for good. With
-        a key every 80 ms or more, or a key at a time, nothing is lost."""
+        Typed as fast as xdotool types (10 ms a key), mutter 48 nested on
+        X11 loses keys and Shift while the box's completer list is up (10
+        tries of 10): it sends the keys to the list's surface in bunches,
+        once a frame, up to 23 ms late, but Shift's coming and going
+        (wl_keyboard.modifiers) at once, so a Shift pressed and let go within
+        that time comes before its key ('_' arrives as '-'); when the list
+        closes, the keys still waiting are dropped (the keyboard's enter on
+        the dialog lists them as held, not typed), and when Shift is one of
+        them, mutter goes on reporting Shift held (a later Ctrl+O arrives
+        as Ctrl+Shift+O). At 80 or 100 ms a key (6 tries each), or a key at a
+        time, nothing is lost."""
         typed = atspi.text(box)
         for char in text:
-            key, shift = KEYS.get(char, (char, False))
-            if char.isupper():
-                key, shift = char.lower(), True
+            if char in KEYS:
+                key, shift = KEYS[char]
+            elif char.isascii() and char.isalnum():
+                key, shift = char.lower(), char.isupper()
+            else:
+                key, shift = None, False
             if shift:
                 self.keyboard.down("shift")
-            if char.isascii() and (char.isalnum() or char in KEYS):
-                self.keyboard.press(key)
+            if key is None:
+                self.keyboard.type(char)  # the keys xdotool finds for it
             else:
-                self.keyboard.type(char)
+                self.keyboard.press(key)
             typed += char
             try:
                 self.app.until(lambda: atspi.text(box) == typed,
