@@ -51,6 +51,10 @@ VBLANK = "VBlank   (不建议开启)"
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 # What a Wayland client's protocol log says of the keyboard's coming and going.
 KEYBOARD = re.compile(r"wl_keyboard[@#]\d+\.(enter|leave)\(")
+# The keys of the characters a path may hold that are not named by the
+# character itself, and whether Shift goes with the key.
+KEYS = {"/": ("slash", False), ".": ("period", False), "-": ("minus", False),
+        "_": ("minus", True), " ": ("space", False)}
 A11Y_LAUNCHERS = ["/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher"]
 
 
@@ -172,6 +176,12 @@ class Keyboard:
     def type(self, text):
         self._xdotool("type", "--delay", "10", "--", text)
 
+    def down(self, key):
+        self._xdotool("keydown", key)
+
+    def up(self, key):
+        self._xdotool("keyup", key)
+
     def mouse(self, *words):
         self._xdotool(*words)
 
@@ -289,6 +299,44 @@ class Program:
         self.app.until(lambda: atspi.selected_text(box) == atspi.text(box),
                        f"the text of '{atspi.name(box)}' selected")
         self.keyboard.type(value)
+
+    def type_by_key(self, box, text):
+        """Types the text into the box (which has the keyboard) as a person
+        does: one key at a time, each waited on until the box shows it, Shift
+        held down until then.
+
+        Typed as fast as xdotool types (10 ms a key), mutter 48 nested on
+        X11 loses keys and Shift while the box's completer list is up (10
+        tries of 10): it sends the keys to the list's surface in bunches,
+        once a frame, up to 23 ms late, but Shift's coming and going
+        (wl_keyboard.modifiers) at once, so a Shift pressed and let go within
+        that time comes before its key ('_' arrives as '-'); when the list
+        closes, the keys still waiting are dropped (the keyboard's enter on
+        the dialog lists them as held, not typed), and when Shift is one of
+        them, mutter goes on reporting Shift held (a later Ctrl+O arrives
+        as Ctrl+Shift+O). At 80 or 100 ms a key (6 tries each), or a key at a
+        time, nothing is lost."""
+        typed = atspi.text(box)
+        for char in text:
+            if char in KEYS:
+                key, shift = KEYS[char]
+            elif char.isascii() and char.isalnum():
+                key, shift = char.lower(), char.isupper()
+            else:
+                key, shift = None, False
+            if shift:
+                self.keyboard.down("shift")
+            if key is None:
+                self.keyboard.type(char)  # the keys xdotool finds for it
+            else:
+                self.keyboard.press(key)
+            typed += char
+            try:
+                self.app.until(lambda: atspi.text(box) == typed,
+                               f"'{atspi.name(box)}' to show {typed!r} after the key {char!r}")
+            finally:
+                if shift:
+                    self.keyboard.up("shift")
 
     def app_ids(self):
         """The app ids the program gave its windows (its protocol log)."""

@@ -3,8 +3,6 @@
 """Another file opened from the main window, by the open button or Ctrl+O,
 saved by the save button or Ctrl+S; and what a whole run writes."""
 import pathlib
-import re
-import subprocess
 
 import pytest
 
@@ -25,26 +23,13 @@ def type_into_dialog(running, path):
     dialog = running.window(k.DIALOG)
     name_box = running.box(dialog, k.FILE_NAME)
     running.keyboard_to(dialog, name_box)
-    running.keyboard.type(str(path))
-    running.app.until(lambda: atspi.text(name_box) == str(path), "the typed path in the dialog")
+    running.type_by_key(name_box, str(path))
     running.keyboard.press("Return")
     running.app.gone(k.DIALOG)
 
 
-def mutter_major():
-    shown = subprocess.run(["mutter", "--version"], capture_output=True, text=True, timeout=30)
-    found = re.search(r"mutter (\d+)", shown.stdout)
-    return int(found.group(1)) if found else 0
-
-
 @pytest.mark.parametrize("keys", [False, True], ids=["buttons", "ctrl+o and ctrl+s"])
-def test_reopen_by_typing(opened, folder, version, keys, display, request):
-    if display.name == "mutter" and mutter_major() > 43:
-        request.applymarker(pytest.mark.xfail(
-            reason="seen on mutter 48 (Debian 13): each key reaches the program (wl_keyboard.key"
-                   " in its protocol log), but from where the typed path matches a folder on,"
-                   " keys are lost or lose Shift ('test_reopen' arrives as 'test-eopen'), with"
-                   " Qt's text-input or without it (QT_IM_MODULE=none); not understood yet"))
+def test_reopen_by_typing(opened, folder, version, keys):
     a = cfgfiles.make(folder / "a.cfg", 100, {8: 5})
     b = cfgfiles.make(folder / "b.cfg", 100, {8: 6})
     a_before = a.read_bytes()
