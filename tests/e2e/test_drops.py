@@ -6,8 +6,6 @@ box, a web address is not taken. On X11 the drag goes through XDND; as a
 Wayland client, through the compositor's data device."""
 import os
 import pathlib
-import re
-import subprocess
 
 import pytest
 
@@ -17,21 +15,8 @@ import kelmora as k
 import places
 
 
-def kwin_major():
-    """The major version of Debian's KWin (its package's; the program itself
-    will not start outside the compositor's run)."""
-    shown = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "kwin-wayland"],
-                           capture_output=True, text=True, timeout=30)
-    found = re.match(r"(?:\d+:)?(\d+)\.", shown.stdout)
-    return int(found.group(1)) if found else 0
-
-
 @pytest.fixture
-def dragsource(pytestconfig, display):
-    if display.name == "kwin" and kwin_major() >= 6:
-        pytest.skip("KWin 6 tells a client of the pointer entering its window once a frame and"
-                    " rounded to whole units of its own: the drag source's small window is"
-                    " entered on too few rows of the pointer's sweep to tell where it is")
+def dragsource(pytestconfig):
     path = pytestconfig.getoption("dragsource")
     if not path:
         pytest.skip("no --dragsource given")
