@@ -186,9 +186,22 @@ def on_wayland(running, source, main):
                                  " do not tell where it is")
     x, y, w, h = boxes[0]
     start = (x + w // 2, y + h // 2)
+    # The box found spans the places met inside the drag source, which
+    # reaches up to a step of the grid beyond them, and its title bar above.
+    across, down = _step(columns, x + w), _step(rows, y + h)
+    source = (x - across, y - down - TITLE_BAR, w + 2 * across, h + 2 * down + TITLE_BAR)
     for fx, fy in SPOTS:
         x, y, w, h = boxes[1]
         point = (x + int(w * fx), y + int(h * fy))
-        if not inside(point, boxes[0]):
+        if not inside(point, source):
             return start, point
-    raise AssertionError(f"the drag source at {boxes[0]} covers the main window at {boxes[1]}")
+    raise AssertionError(f"the drag source at {source} covers the main window at {boxes[1]}")
+
+
+# At most as high as a compositor's title bar, in X pixels.
+TITLE_BAR = 60
+
+
+def _step(places, value):
+    """The grid's step after the value (the largest one up to it)."""
+    return next((b - a for a, b in zip(places, places[1:]) if b > value), places[-1] - places[-2])

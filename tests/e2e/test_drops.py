@@ -39,7 +39,15 @@ def drag_onto(running, main, started, folder, dragsource, address, taken=True):
     mouse = running.keyboard.mouse
     mouse("mousemove", "--sync", str(start[0]), str(start[1]))
     mouse("mousedown", "1")
-    log = folder / "drag.log"
+    try:
+        return _dropped(mouse, end, folder / "drag.log", taken), source
+    except BaseException:
+        # Not left pressed for the next test, which would drag on.
+        mouse("mouseup", "1")
+        raise
+
+
+def _dropped(mouse, end, log, taken):
     answers = 0
 
     def answered():
@@ -53,10 +61,9 @@ def drag_onto(running, main, started, folder, dragsource, address, taken=True):
         return "answer: copy" in log.read_text(errors="replace") and answers > 2
     atspi.wait_for(answered, "the program to take the drag", 10)
     mouse("mouseup", "1")
-    said = atspi.wait_for(lambda: next((word for word in log.read_text(errors="replace").split()
+    return atspi.wait_for(lambda: next((word for word in log.read_text(errors="replace").split()
                                         if word in ("copied", "refused")), None),
                           "the drag to end", 10)
-    return said, source
 
 
 def end(source):
