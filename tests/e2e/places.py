@@ -52,10 +52,30 @@ def grid(length):
 
 # Only the pointer's entering a surface is counted, not its motion on it:
 # some compositors leave most motion out (they tell of it once a frame) and
-# KWin rounds it to whole units of its own, while the place where the pointer
-# entered is told exactly.
+# KWin 5 rounds it to whole units of its own, while the place where the
+# pointer entered is told exactly.
 _EVENT = re.compile(r"wl_pointer[@#]\d+\.enter\(\d+, wl_surface[@#]\d+, "
                     r"(-?[\d.]+), (-?[\d.]+)\)")
+
+
+# The output as the client is told of it: its size in pixels (which, nested,
+# are the X screen's) and in the compositor's own units.
+_MODE = re.compile(r"wl_output[@#]\d+\.mode\(\d+, (\d+), (\d+), -?\d+\)")
+_LOGICAL = re.compile(r"zxdg_output_v1[@#]\d+\.logical_size\((\d+), (\d+)\)")
+
+
+def units(log):
+    """X pixels to one of the compositor's units, as its client was told
+    (the output's width in pixels over its width in units), or None while
+    its protocol log does not say. A compositor may scale its output by
+    other than what it was asked: KWin 6, nested, asked for 125 %, shows its
+    clients at 100 % in a window 125 % the size."""
+    with open(log, "rb") as read:
+        text = read.read().decode(errors="replace")
+    modes, logical = _MODE.findall(text), _LOGICAL.findall(text)
+    if not modes or not logical or int(logical[-1][0]) == 0:
+        return None
+    return int(modes[-1][0]) / int(logical[-1][0])
 
 
 def _events(log, offset=0):
@@ -71,11 +91,14 @@ def _fit(seen, places, scale):
     """Where the window begins on the X screen along one way, and the places
     (of its own, in the compositor's units) it was told the pointer entered
     at that this offset puts on places of the grid: the offset that puts the
-    most of them there. A compositor may round them to its whole units (KWin
-    6 does), so each is off by up to half a unit, and the offsets found from
-    the offset found from one of them by as much. The steps all differ, so another offset
+    most of them there. A compositor may round them to its whole units, so
+    each is off by up to half a unit. The steps all differ, so another offset
     puts few of them on the grid, however many the compositor left out; a
     place told while the compositor was still placing the window fits none.
+    Where a few places fit as many ways (a small window, met by three rows),
+    the way that leaves out the fewest places of the grid between the first
+    and the last it fits wins: a row between two that met the window met it
+    too, unless the compositor left it out.
     None while no offset fits more than any other."""
 
     # Each within half a unit and a little of a place; the offsets tried go
@@ -85,7 +108,11 @@ def _fit(seen, places, scale):
     def fitting(offset):
         return [value for value in seen
                 if any(abs(offset + value * scale - place) <= near for place in places)]
-    counted = [(len(fits), offset, fits) for offset in
+
+    def left_out(offset, fits):
+        first, last = offset + min(fits) * scale - near, offset + max(fits) * scale + near
+        return sum(first <= place <= last for place in places) - len(fits)
+    counted = [((len(fits), -left_out(offset, fits)), offset, fits) for offset in
                {round(place - value * scale) + quarter / 4 for place in places for value in seen
                 for quarter in range(-4, 5)}
                if len(fits := fitting(offset)) >= 2]
@@ -120,7 +147,6 @@ def on_wayland(running, source, main):
     the grid over the whole screen, and each window's client logs where on it
     the pointer was (its protocol log)."""
     display = running.display
-    scale = getattr(display, "scale", 1.0)
     width, height = (int(n) for n in display._screen().split("x"))
     columns, rows = grid(width), grid(height)
     # Along the rows, then down the columns: the pointer enters each window
@@ -136,6 +162,8 @@ def on_wayland(running, source, main):
             words += ["mousemove", "--sync", str(x), str(y)]
     logs = [source.log, running.log]
     offsets = [log.stat().st_size for log in logs]
+    asked = getattr(display, "scale", 1.0)
+    scales = [units(log) or asked for log in logs]
     boxes = [None, None]
     # A compositor may leave out places of a sweep, and others in the next:
     # the sweeps go on, each adding what it was told, until both windows are
@@ -149,7 +177,7 @@ def on_wayland(running, source, main):
             return len(counts) >= 3 and counts[-1] == counts[-2] == counts[-3]
         atspi.wait_for(settled, "the clients to have their pointer events", 10)
         boxes = [_located(_events(log, offset), columns, rows, scale)
-                 for log, offset in zip(logs, offsets)]
+                 for log, offset, scale in zip(logs, offsets, scales)]
         if None not in boxes:
             break
     for found, what in zip(boxes, ("the drag source", "the main window")):
@@ -158,9 +186,22 @@ def on_wayland(running, source, main):
                                  " do not tell where it is")
     x, y, w, h = boxes[0]
     start = (x + w // 2, y + h // 2)
+    # The box found spans the places met inside the drag source, which
+    # reaches up to a step of the grid beyond them, and its title bar above.
+    across, down = _step(columns, x + w), _step(rows, y + h)
+    source = (x - across, y - down - TITLE_BAR, w + 2 * across, h + 2 * down + TITLE_BAR)
     for fx, fy in SPOTS:
         x, y, w, h = boxes[1]
         point = (x + int(w * fx), y + int(h * fy))
-        if not inside(point, boxes[0]):
+        if not inside(point, source):
             return start, point
-    raise AssertionError(f"the drag source at {boxes[0]} covers the main window at {boxes[1]}")
+    raise AssertionError(f"the drag source at {source} covers the main window at {boxes[1]}")
+
+
+# At most as high as a compositor's title bar, in X pixels.
+TITLE_BAR = 60
+
+
+def _step(places, value):
+    """The grid's step after the value (the largest one up to it)."""
+    return next((b - a for a, b in zip(places, places[1:]) if b > value), places[-1] - places[-2])

@@ -7,7 +7,6 @@ Wayland client, through the compositor's data device."""
 import os
 import pathlib
 import re
-import subprocess
 
 import pytest
 
@@ -17,21 +16,8 @@ import kelmora as k
 import places
 
 
-def kwin_major():
-    """The major version of Debian's KWin (its package's; the program itself
-    will not start outside the compositor's run)."""
-    shown = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "kwin-wayland"],
-                           capture_output=True, text=True, timeout=30)
-    found = re.match(r"(?:\d+:)?(\d+)\.", shown.stdout)
-    return int(found.group(1)) if found else 0
-
-
 @pytest.fixture
-def dragsource(pytestconfig, display):
-    if display.name == "kwin" and kwin_major() >= 6:
-        pytest.skip("KWin 6 tells a client of the pointer entering its window once a frame and"
-                    " rounded to whole units of its own: the drag source's small window is"
-                    " entered on too few rows of the pointer's sweep to tell where it is")
+def dragsource(pytestconfig):
     path = pytestconfig.getoption("dragsource")
     if not path:
         pytest.skip("no --dragsource given")
@@ -43,7 +29,8 @@ def drag_onto(running, main, started, folder, dragsource, address, taken=True):
     source says of it ("copied" or "refused"). One the program takes is
     dropped once it has said so; one it refuses says nothing back to the
     source, and is dropped after the pointer has moved over the window a few
-    times."""
+    times. As a Wayland client the program's protocol log shows it was
+    offered the drag, taken or not, before it is dropped."""
     source = k.Program(dragsource, folder, running.session, running.display, started,
                        env=k.Program.private_env(folder), args=(address,), name="drag")
     window = source.window("drag source", roles=("frame", "window", "filler"))
@@ -51,10 +38,34 @@ def drag_onto(running, main, started, folder, dragsource, address, taken=True):
         start, end = places.on_wayland(running, source, main)
     else:
         start, end = atspi.middle(window), places.uncovered(main, window)
+    offered = _offered(running)
     mouse = running.keyboard.mouse
     mouse("mousemove", "--sync", str(start[0]), str(start[1]))
     mouse("mousedown", "1")
-    log = folder / "drag.log"
+    try:
+        return _dropped(mouse, end, folder / "drag.log", taken, offered), source
+    except BaseException:
+        # Not left pressed for the next test, which would drag on.
+        mouse("mouseup", "1")
+        raise
+
+
+def _offered(running):
+    """Whether the program has been offered a drag since this was called: as
+    a Wayland client, its data device entered in its protocol log; on X11
+    nothing logs it, and the source's answer alone tells."""
+    if not running.display.wayland:
+        return lambda: True
+    offset = running.log.stat().st_size
+
+    def offered():
+        with open(running.log, "rb") as read:
+            read.seek(offset)
+            return re.search(rb"wl_data_device[@#]\d+\.enter\(", read.read()) is not None
+    return offered
+
+
+def _dropped(mouse, end, log, taken, offered):
     answers = 0
 
     def answered():
@@ -63,15 +74,17 @@ def drag_onto(running, main, started, folder, dragsource, address, taken=True):
         # has answered the drag (the source says so).
         mouse("mousemove", "--sync", str(end[0] + answers % 2), str(end[1]))
         answers += 1
+        if not offered():
+            return False
         if not taken:
             return answers > 5
         return "answer: copy" in log.read_text(errors="replace") and answers > 2
-    atspi.wait_for(answered, "the program to take the drag", 10)
+    atspi.wait_for(answered, "the program to take the drag" if taken
+                   else "the program to be offered the drag", 10)
     mouse("mouseup", "1")
-    said = atspi.wait_for(lambda: next((word for word in log.read_text(errors="replace").split()
+    return atspi.wait_for(lambda: next((word for word in log.read_text(errors="replace").split()
                                         if word in ("copied", "refused")), None),
                           "the drag to end", 10)
-    return said, source
 
 
 def end(source):

@@ -40,16 +40,21 @@ def told(box, scale, motion=None, early=(), entered=float):
     # KWin at 125 %: motion rounded to its whole units.
     ((725, 592, 122, 140), 1.25, round, (), float),
     ((600, 121, 380, 300), 1.25, round, (), float),
-    # KWin 6 at 125 %: the entering rounded too.
+    # A compositor that rounds the entering too, at 125 %.
     ((725, 592, 122, 140), 1.25, round, (), round),
     ((31, 7, 140, 120), 1.25, round, (), round),
+    # KWin 6, asked for 125 %, shows its clients at 100 %: a small window
+    # met by three rows and three columns, whose places also fit the grid's
+    # first places, across as places farther apart (which would leave out
+    # columns between those that met it), down as places off the screen.
+    ((675, 423, 120, 120), 1.0, float, (), float),
     # weston: each motion exactly.
     ((200, 150, 300, 400), 1.0, float, (), float),
     # mutter, a window shown at the screen's corner and told of first while
     # it was still being placed.
     ((0, 0, 122, 139), 1.0, None, [(4.61, 2.35), (6.85, 14.17), (2.59, 27.22)], float),
-], ids=["mutter", "kwin-small", "kwin-large", "kwin-6-small", "kwin-6-corner", "weston",
-        "placed-late"])
+], ids=["mutter", "kwin-small", "kwin-large", "rounded-small", "rounded-corner", "kwin-6-aliased",
+        "weston", "placed-late"])
 def test_window_found(tmp_path, box, scale, motion, early, entered):
     log = tmp_path / "client.log"
     log.write_text(told(box, scale, motion, early, entered))
@@ -61,6 +66,22 @@ def test_window_found(tmp_path, box, scale, motion, early, entered):
     spanned = (columns[0], rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1)
     assert all(abs(a - b) <= 1 for a, b in zip(found, spanned)), \
         f"found {found} for the window at {box}, which spans {spanned}"
+
+@pytest.mark.parametrize("lines, expected", [
+    # KWin 5 at 125 %, as Qt 6.4 logs it: a unit is 1.25 pixels.
+    (["wl_output@17.mode(1, 1600, 1125, 60000)", "wl_output@17.scale(2)",
+      "zxdg_output_v1@18.logical_size(1280, 900)"], 1.25),
+    # KWin 6 asked for 125 %, as Qt 6.8 logs it: shown at 100 %.
+    (["{Default Queue} wl_output#20.mode(1, 1600, 1125, 60000)",
+      "{Default Queue} zxdg_output_v1#21.logical_size(1600, 1125)"], 1.0),
+    # Not told of the output's units: unknown.
+    (["wl_output@17.mode(1, 1600, 1125, 60000)", "wl_output@17.scale(1)"], None),
+], ids=["kwin-5", "kwin-6", "untold"])
+def test_units_told(tmp_path, lines, expected):
+    log = tmp_path / "client.log"
+    log.write_text("".join(f"[1.0] {line}\n" for line in lines))
+    assert places.units(log) == expected
+
 
 def test_one_place_tells_nothing(tmp_path):
     log = tmp_path / "client.log"
