@@ -66,14 +66,14 @@ def _on_wayland(running, source, main):
     the pointer's places so that a place fits where the window is not; then
     the windows are found again rather than a press made elsewhere."""
     for finds in range(1, FINDS + 1):
-        start, end = places.on_wayland(running, source, main)
-        moved = source.log.stat().st_size
-        running.keyboard.mouse("mousemove", "--sync", str(start[0]), str(start[1]))
         try:
+            start, end = places.on_wayland(running, source, main)
+            moved = source.log.stat().st_size
+            running.keyboard.mouse("mousemove", "--sync", str(start[0]), str(start[1]))
             atspi.wait_for(lambda: places.pointer_on(source.log, moved),
                            f"the drag source to be told of the pointer at {start}", 5)
             return start, end
-        except atspi.Missing:
+        except AssertionError:  # not found, or not where it was found
             if finds == FINDS:
                 raise
     raise AssertionError("unreachable")
