@@ -4,8 +4,10 @@
 // window that, when a mouse button is pressed on it, drags the address it was
 // given as text/uri-list (offering to copy it), as a file manager does, and
 // then says how the drag ended ("copied" when the target took it, "refused"
-// when it did not) and runs on until it is ended; on its errors it says each answer of the window
-// under the pointer ("answer: copy" or "answer: none"). As a Wayland client
+// when it did not) and runs on until it is ended. On its errors it says that
+// the drag began ("drag: begun"), for a run to know the press met the window,
+// and each answer of the window under the pointer ("answer: copy" or
+// "answer: none"). As a Wayland client
 // the drag goes through the compositor's data device, as an X client through
 // XDND.
 //
@@ -38,6 +40,8 @@ protected:
             return;
         }
         dragged_ = true;
+        std::fputs("drag: begun\n", stderr);
+        std::fflush(stderr);
         auto* offer = new QMimeData;
         offer->setData(QStringLiteral("text/uri-list"), address_ + "\r\n");
         auto* drag = new QDrag(this);

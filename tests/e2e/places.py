@@ -87,6 +87,21 @@ def _events(log, offset=0):
     return [(float(x), float(y)) for x, y in _EVENT.findall(tail)]
 
 
+_POINTER = re.compile(r"wl_pointer[@#]\d+\.(enter|leave|motion)\(")
+
+
+def pointer_on(log, offset):
+    """Whether the client has been told of the pointer since the offset of its
+    protocol log, and the pointer is on its surface: it entered last and has
+    not left."""
+    with open(log, "rb") as read:
+        data = read.read()
+    told = _POINTER.findall(data[offset:].decode(errors="replace"))
+    crossings = [event for event in _POINTER.findall(data.decode(errors="replace"))
+                 if event != "motion"]
+    return bool(told) and bool(crossings) and crossings[-1] == "enter"
+
+
 def _fit(seen, places, scale):
     """Where the window begins on the X screen along one way, and the places
     (of its own, in the compositor's units) it was told the pointer entered

@@ -34,20 +34,49 @@ def drag_onto(running, main, started, folder, dragsource, address, taken=True):
     source = k.Program(dragsource, folder, running.session, running.display, started,
                        env=k.Program.private_env(folder), args=(address,), name="drag")
     window = source.window("drag source", roles=("frame", "window", "filler"))
+    mouse = running.keyboard.mouse
+    log = folder / "drag.log"
     if running.display.wayland:
-        start, end = places.on_wayland(running, source, main)
+        start, end = _on_wayland(running, source, main)
     else:
         start, end = atspi.middle(window), places.uncovered(main, window)
     offered = _offered(running)
-    mouse = running.keyboard.mouse
-    mouse("mousemove", "--sync", str(start[0]), str(start[1]))
+    if not running.display.wayland:
+        mouse("mousemove", "--sync", str(start[0]), str(start[1]))
     mouse("mousedown", "1")
     try:
-        return _dropped(mouse, end, folder / "drag.log", taken, offered), source
+        atspi.wait_for(lambda: "drag: begun" in log.read_text(errors="replace"),
+                       f"the press at {start} to begin the drag", 10)
+        return _dropped(mouse, end, log, taken, offered), source
     except BaseException:
         # Not left pressed for the next test, which would drag on.
         mouse("mouseup", "1")
         raise
+
+
+# How many times the windows may be found before the pointer is on the drag
+# source where they were found.
+FINDS = 3
+
+
+def _on_wayland(running, source, main):
+    """Where to press on the drag source and drop on the main window, as a
+    Wayland compositor shows them (places.on_wayland), with the pointer moved
+    to the first and told to the drag source there. A busy compositor may tell
+    the pointer's places so that a place fits where the window is not; then
+    the windows are found again rather than a press made elsewhere."""
+    for finds in range(1, FINDS + 1):
+        try:
+            start, end = places.on_wayland(running, source, main)
+            moved = source.log.stat().st_size
+            running.keyboard.mouse("mousemove", "--sync", str(start[0]), str(start[1]))
+            atspi.wait_for(lambda: places.pointer_on(source.log, moved),
+                           f"the drag source to be told of the pointer at {start}", 5)
+            return start, end
+        except AssertionError:  # not found, or not where it was found
+            if finds == FINDS:
+                raise
+    raise AssertionError("unreachable")
 
 
 def _offered(running):

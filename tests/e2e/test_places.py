@@ -88,3 +88,26 @@ def test_one_place_tells_nothing(tmp_path):
     log.write_text("[1.0] wl_pointer@5.enter(1, wl_surface@7, 7.000000, 17.000000)\n")
     found = places._located(places._events(log), places.grid(WIDTH), places.grid(HEIGHT), 1.0)
     assert found is None, f"found {found} from one place"
+
+
+ENTER = "[1.0] wl_pointer@5.enter(2, wl_surface@7, 4.000000, 5.000000)"
+MOTION = "[1.0] wl_pointer@5.motion(3, 6.000000, 7.000000)"
+LEAVE = "[1.0] wl_pointer@5.leave(4, wl_surface@7)"
+
+
+@pytest.mark.parametrize("before, after, on", [
+    ([], [ENTER], True),
+    ([ENTER], [MOTION], True),
+    ([ENTER], [], False),
+    ([ENTER], [MOTION, LEAVE], False),
+    ([ENTER, LEAVE], [MOTION], False),
+], ids=["entered", "moved on it", "not told since", "left", "told after leaving"])
+def test_pointer_on(tmp_path, before, after, on):
+    # The pointer is on the client's surface once it has been told of the
+    # pointer since the offset and the pointer entered last.
+    log = tmp_path / "client.log"
+    log.write_text("".join(line + "\n" for line in before))
+    offset = log.stat().st_size
+    with open(log, "a") as out:
+        out.write("".join(line + "\n" for line in after))
+    assert places.pointer_on(log, offset) is on
