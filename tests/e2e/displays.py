@@ -27,6 +27,7 @@ from __future__ import annotations
 
 import ctypes
 import functools
+import json
 import os
 import pathlib
 import re
@@ -476,6 +477,22 @@ class KWin(_Nested):
     @classmethod
     def unavailable(cls) -> str | None:
         return _missing(*cls._programs()) or _kwin_not_nested()
+
+    def _compositor_env(self, env: dict[str, str]) -> dict[str, str]:
+        # A configuration folder of its own. KWin 6 keeps each output's scale
+        # there and, nested, takes --scale for its window's size alone: its
+        # clients are told the output's scale from the file, which without
+        # one is 100 %. KWin 5.27 takes --scale for both, and reads no such
+        # file.
+        config = self.work / "config"
+        config.mkdir(exist_ok=True)
+        (config / "kwinoutputconfig.json").write_text(json.dumps([
+            {"name": "outputs", "data": [{"connectorName": "X11-0", "scale": self.scale}]},
+            {"name": "setups", "data": [{"lidClosed": False, "outputs": [
+                {"enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0},
+                 "priority": 0}]}]},
+        ], indent=4))
+        return {**env, "XDG_CONFIG_HOME": str(config)}
 
     def _command(self) -> list[str]:
         copy = self.work / "kwin_wayland"
