@@ -27,6 +27,7 @@ from __future__ import annotations
 
 import ctypes
 import functools
+import json
 import os
 import pathlib
 import re
@@ -141,45 +142,115 @@ def _base_env(runtime: pathlib.Path) -> dict[str, str]:
     return env
 
 
+def _string(text: str) -> bytes:
+    """A string as the Wayland wire carries it: its length with the NUL, the
+    bytes and the NUL, padded to whole words."""
+    data = text.encode() + b"\0"
+    return struct.pack("<I", len(data)) + data + b"\0" * (-len(data) % 4)
+
+
+def _messages(connection: socket.socket, deadline: float):
+    """The compositor's messages on the connection, as (sender, opcode,
+    body), until the caller stops asking; OSError when it does not answer by
+    the deadline, hangs up or reports an error."""
+    data = b""
+    while True:
+        while len(data) >= 8:
+            sender, word = struct.unpack_from("<II", data)
+            size, opcode = word >> 16, word & 0xFFFF
+            if size < 8:
+                raise OSError(f"a Wayland message of {size} bytes")
+            if len(data) < size:
+                break
+            body, data = data[8:size], data[size:]
+            if sender == 1 and opcode == 0:
+                raise OSError(f"the compositor reports an error: {body!r}")
+            yield sender, opcode, body
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise OSError("the compositor did not answer")
+        connection.settimeout(left)
+        chunk = connection.recv(4096)
+        if not chunk:
+            raise OSError("the compositor hung up")
+        data += chunk
+
+
+def _request(sender: int, opcode: int, body: bytes = b"") -> bytes:
+    return struct.pack("<II", sender, (8 + len(body)) << 16 | opcode) + body
+
+
 def wayland_globals(path: pathlib.Path | str, timeout: float = 5.0) -> list[str]:
     """The interfaces a Wayland compositor offers on the socket at path, as it
     tells a client that connects, asks for its registry and waits for the
     answer to one sync (a round trip). Raises OSError when the socket does not
     accept or the compositor does not answer in time."""
+    return [interface for _, interface, _ in _globals(path, timeout)[1]]
+
+
+def _globals(path, timeout: float):
+    """A connection to the compositor at path, and the globals its registry
+    (object 2) offers, as (name, interface, version)."""
     deadline = time.monotonic() + timeout
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
+    connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
         connection.settimeout(timeout)
         connection.connect(str(path))
         # wl_display (object 1): get_registry(new id 2), then sync(new id 3).
-        connection.sendall(struct.pack("<III", 1, 12 << 16 | 1, 2) +
-                           struct.pack("<III", 1, 12 << 16 | 0, 3))
-        data = b""
-        interfaces = []
-        while True:
-            while len(data) >= 8:
-                sender, word = struct.unpack_from("<II", data)
-                size, opcode = word >> 16, word & 0xFFFF
-                if size < 8:
-                    raise OSError(f"a Wayland message of {size} bytes")
-                if len(data) < size:
-                    break
-                body, data = data[8:size], data[size:]
-                if sender == 1 and opcode == 0:
-                    raise OSError(f"the compositor reports an error: {body!r}")
-                if sender == 2 and opcode == 0:
-                    # wl_registry.global(name, interface, version)
-                    (length,) = struct.unpack_from("<I", body, 4)
-                    interfaces.append(body[8:8 + length - 1].decode())
-                if sender == 3 and opcode == 0:
-                    return interfaces
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise OSError("the compositor did not answer")
-            connection.settimeout(left)
-            chunk = connection.recv(4096)
-            if not chunk:
-                raise OSError("the compositor hung up")
-            data += chunk
+        connection.sendall(_request(1, 1, struct.pack("<I", 2)) +
+                           _request(1, 0, struct.pack("<I", 3)))
+        offered = []
+        for sender, opcode, body in _messages(connection, deadline):
+            if sender == 2 and opcode == 0:
+                # wl_registry.global(name, interface, version)
+                name, length = struct.unpack_from("<II", body)
+                (version,) = struct.unpack_from("<I", body, 8 + length + (-length % 4))
+                offered.append((name, body[8:8 + length - 1].decode(), version))
+            if sender == 3 and opcode == 0:
+                return connection, offered
+    except BaseException:
+        connection.close()
+        raise
+    raise AssertionError("not reached")
+
+
+def told_units(path: pathlib.Path | str, timeout: float = 5.0) -> tuple[int, int, int, int]:
+    """What the compositor at path tells a client of its first output: the
+    width and height of its current mode in pixels (wl_output.mode), then
+    its width and height in the compositor's units (xdg-output's
+    logical_size). The pixels over the units are the scale its clients are
+    shown at. Raises OSError as wayland_globals does, or when it offers no
+    output or no xdg-output."""
+    deadline = time.monotonic() + timeout
+    connection, offered = _globals(path, timeout)
+    with connection:
+        found = {interface: (name, version) for name, interface, version in reversed(offered)}
+        if "wl_output" not in found or "zxdg_output_manager_v1" not in found:
+            raise OSError(f"no output or no xdg-output among {sorted(found)}")
+
+        def bind(interface: str, version: int, new_id: int) -> bytes:
+            name, offered_version = found[interface]
+            return _request(2, 0, struct.pack("<I", name) + _string(interface) +
+                            struct.pack("<II", min(version, offered_version), new_id))
+
+        # Output 4, its xdg-output manager 5, the output's xdg-output 6 (the
+        # manager's get_xdg_output), then sync(new id 7).
+        connection.sendall(bind("wl_output", 2, 4) + bind("zxdg_output_manager_v1", 2, 5) +
+                           _request(5, 1, struct.pack("<II", 6, 4)) +
+                           _request(1, 0, struct.pack("<I", 7)))
+        mode = logical = None
+        for sender, opcode, body in _messages(connection, deadline):
+            # wl_output.mode(flags, width, height, refresh), the current one
+            if sender == 4 and opcode == 1 and struct.unpack_from("<I", body)[0] & 1:
+                mode = struct.unpack_from("<ii", body, 4)
+            # zxdg_output_v1.logical_size(width, height)
+            if sender == 6 and opcode == 1:
+                logical = struct.unpack_from("<ii", body)
+            if sender == 7 and opcode == 0:
+                break
+    if mode is None or logical is None:
+        raise OSError(f"the output told its mode {mode} and its size in units {logical}")
+    return (*mode, *logical)
 
 
 def _xdotool(x_display: str, *args: str) -> subprocess.CompletedProcess:
@@ -406,6 +477,22 @@ class KWin(_Nested):
     @classmethod
     def unavailable(cls) -> str | None:
         return _missing(*cls._programs()) or _kwin_not_nested()
+
+    def _compositor_env(self, env: dict[str, str]) -> dict[str, str]:
+        # A configuration folder of its own. KWin 6 keeps each output's scale
+        # there and, nested, takes --scale for its window's size alone: its
+        # clients are told the output's scale from the file, which without
+        # one is 100 %. KWin 5.27 takes --scale for both, and reads no such
+        # file.
+        config = self.work / "config"
+        config.mkdir(exist_ok=True)
+        (config / "kwinoutputconfig.json").write_text(json.dumps([
+            {"name": "outputs", "data": [{"connectorName": "X11-0", "scale": self.scale}]},
+            {"name": "setups", "data": [{"lidClosed": False, "outputs": [
+                {"enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0},
+                 "priority": 0}]}]},
+        ], indent=4))
+        return {**env, "XDG_CONFIG_HOME": str(config)}
 
     def _command(self) -> list[str]:
         copy = self.work / "kwin_wayland"

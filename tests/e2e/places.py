@@ -68,7 +68,8 @@ def units(log):
     """X pixels to one of the compositor's units, as its client was told
     (the output's width in pixels over its width in units), or None while
     its protocol log does not say. A compositor may scale its output by
-    other than what it was asked: KWin 6, nested, asked for 125 %, shows its
+    other than what it was asked: KWin 6, nested, asked for 125 % on its
+    command line alone (without its output configuration), shows its
     clients at 100 % in a window 125 % the size."""
     with open(log, "rb") as read:
         text = read.read().decode(errors="replace")

@@ -82,9 +82,12 @@ def test_a_client_reaches_the_display(display, tmp_path):
 def test_kwin_shows_its_desktop_at_the_scale(display, scale, tmp_path):
     skip_unless_available(display)
     assert display.name == "kwin" and display.label == f"kwin-{round(scale * 100)}"
+    pixels = (round(1280 * scale), round(900 * scale))
     with display(tmp_path) as kwin:
-        assert x_window_size(kwin.x_display, kwin.x_window) == (round(1280 * scale),
-                                                                round(900 * scale))
+        assert x_window_size(kwin.x_display, kwin.x_window) == pixels
+        # Its clients are told the same: the window's pixels show 1280x900 of
+        # KWin's units.
+        assert displays.told_units(kwin.env["WAYLAND_DISPLAY"]) == (*pixels, 1280, 900)
 
 
 class NoCompositor(displays.Weston):

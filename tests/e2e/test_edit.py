@@ -10,6 +10,7 @@ import atspi
 import cfgfiles
 import displays
 import kelmora as k
+import places
 import xwindow
 
 # A file whose every field differs from the sample's.
@@ -21,6 +22,9 @@ def test_edit_and_save(opened, folder, display, version, wm_class):
     original = cfgfiles.make(folder / "original.cfg", 200, FIELDS)
     running, main = opened(game)
     assert atspi.size(main) == (319, 377)
+    if display.name == "kwin":
+        # The program was given KWin's scale.
+        assert places.units(running.log) == display.scale
     if display.wayland:
         ids = running.app_ids()
         # The caution box, the dialog and the main window at least.
@@ -191,6 +195,7 @@ def test_at_each_kwin_scale(program, folder, session, started, tmp_path_factory,
         running = k.Program(program, folder, session, shown, started,
                             env=k.Program.private_env(folder))
         main = running.open_at_start(game, version)
+        assert places.units(running.log) == scale
         assert atspi.size(main) == (319, 377)
         mouse = running.box(main, k.MOUSE)
         running.type_into(main, mouse, "7")
